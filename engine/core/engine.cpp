@@ -1,0 +1,367 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/assets/content.h"
+#include "engine/assets/registry.h"
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/demo/demo_components.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tween.h"
+
+namespace eng {
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine()
+    : tweens_(std::make_unique<TweenManager>()),
+      registry_(std::make_unique<ComponentRegistry>()),
+      resources_(std::make_unique<Resources>(*this)),
+      persistent_(std::make_unique<Scene>("DontDestroy", -1)) {
+    // Objects made before the first load live in an unnamed start-up scene.
+    scenes_.push_back(std::make_unique<Scene>("", -1));
+    activeScene_ = scenes_.back().get();
+    previous_ = gCurrent;
+    gCurrent = this;
+    registerEngineTypes(*registry_);
+    registerContentLoaders(*this);
+}
+
+Engine::~Engine() {
+    shutdown();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine* Engine::current() { return gCurrent; }
+
+void Engine::addModule(std::shared_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+
+SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = obj.get();
+    raw->attachTo(parent, parent ? nullptr : activeScene_, std::move(obj));
+    return raw;
+}
+
+std::unique_ptr<SceneObject> Engine::createPrototype(std::string name) {
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    obj->prototype_ = true;
+    return obj;
+}
+
+SceneObject* Engine::adopt(std::unique_ptr<SceneObject> root, SceneObject* parent) {
+    SceneObject* raw = root.get();
+    std::function<void(SceneObject&)> clear = [&](SceneObject& o) {
+        o.prototype_ = false;
+        for (auto& c : o.children_) clear(*c);
+    };
+    clear(*raw);
+    raw->attachTo(parent, parent ? nullptr : activeScene_, std::move(root));
+    runCreatedHooks(*raw);
+    return raw;
+}
+
+void Engine::destroy(SceneObject* object) {
+    if (!object || object->destroyPending_) return;
+    object->markDestroyRecursive();
+    pendingObjectDestroys_.emplace_back(object);
+}
+
+void Engine::destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    pendingComponentDestroys_.emplace_back(component);
+}
+
+void Engine::markPersistent(SceneObject& root) {
+    if (root.parent_ || root.scene_ == persistent_.get() || !root.scene_) return;
+    std::unique_ptr<SceneObject> self;
+    root.detachFromOwner(self);
+    root.attachTo(nullptr, persistent_.get(), std::move(self));
+}
+
+SceneObject* Engine::find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    auto search = [&](const Scene& s) -> SceneObject* {
+        for (const auto& r : s.roots_) {
+            if (r->destroyPending_) continue;
+            if (r->name_ == head)
+                if (SceneObject* hit = r->find(rest)) return hit;
+        }
+        return nullptr;
+    };
+    for (const auto& s : scenes_)
+        if (SceneObject* hit = search(*s)) return hit;
+    if (SceneObject* hit = search(*persistent_)) return hit;
+    // A bare name also matches any object by name, depth-first.
+    if (slash == std::string_view::npos) {
+        SceneObject* found = nullptr;
+        forEachObject([&](SceneObject& o) {
+            if (!found && o.name_ == head && !o.destroyPending_) found = &o;
+        });
+        return found;
+    }
+    return nullptr;
+}
+
+namespace {
+bool visitActive(SceneObject& o, const std::function<bool(SceneObject&)>& visit) {
+    if (!o.activeSelf() || o.isDestroyPending()) return true;
+    if (!visit(o)) return false;
+    for (std::size_t i = 0; i < o.childCount(); i++)
+        if (!visitActive(*o.child(i), visit)) return false;
+    return true;
+}
+void visitAll(SceneObject& o, const std::function<void(SceneObject&)>& visit) {
+    visit(o);
+    for (std::size_t i = 0; i < o.childCount(); i++) visitAll(*o.child(i), visit);
+}
+}  // namespace
+
+void Engine::forEachActiveObject(const std::function<bool(SceneObject&)>& visit) const {
+    for (const auto& s : scenes_)
+        for (const auto& r : s->roots_)
+            if (!visitActive(*r, visit)) return;
+    for (const auto& r : persistent_->roots_)
+        if (!visitActive(*r, visit)) return;
+}
+
+void Engine::forEachObject(const std::function<void(SceneObject&)>& visit) const {
+    for (const auto& s : scenes_)
+        for (const auto& r : s->roots_) visitAll(*r, visit);
+    for (const auto& r : persistent_->roots_) visitAll(*r, visit);
+}
+
+std::optional<Vec2> Engine::screenPointOf(const SceneObject& object) {
+    for (auto& m : modules_)
+        if (auto p = m->screenPointOf(object)) return p;
+    if (Camera* cam = Camera::forLayer(*this, object.layer())) return cam->worldToScreen(object.position().xy(), screen_);
+    return std::nullopt;
+}
+
+bool Engine::screenshot(const std::string& path, std::string& error) {
+    for (auto& m : modules_)
+        if (m->canScreenshot()) return m->screenshot(path, error);
+    error = "this build has no renderer to take a screenshot with";
+    return false;
+}
+
+void Engine::setBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
+
+int Engine::buildIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < buildScenes_.size(); i++)
+        if (buildScenes_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Engine::loadScene(const std::string& name, LoadMode mode) {
+    if (buildIndexOf(name) < 0) {
+        Log::error("Scene '" + name + "' couldn't be loaded because it is not in the build");
+        return false;
+    }
+    pendingLoads_.emplace_back(name, mode);
+    return true;
+}
+
+std::string Engine::loadSceneNow(const std::string& name, LoadMode mode) {
+    if (buildIndexOf(name) < 0) {
+        std::string msg = "Scene '" + name + "' couldn't be loaded because it is not in the build";
+        Log::error(msg);
+        return msg;
+    }
+    return performLoad(name, mode);
+}
+
+std::vector<Scene*> Engine::loadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_)
+        if (s->buildIndex_ >= 0) out.push_back(s.get());
+    return out;
+}
+
+std::string Engine::performLoad(const std::string& name, LoadMode mode) {
+    auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
+    if (sceneBuilder_) {
+        std::string err = sceneBuilder_(*this, *scene);
+        if (!err.empty()) {
+            Log::error("Scene '" + name + "' failed to load: " + err);
+            return err;  // the half-built scene goes; no hook of it has run
+        }
+    }
+    if (mode == LoadMode::Single) {
+        auto old = std::move(scenes_);
+        scenes_.clear();
+        activeScene_ = nullptr;
+        for (auto& s : old) unloadScene(*s);
+    }
+    Scene* raw = scene.get();
+    scenes_.push_back(std::move(scene));
+    if (mode == LoadMode::Single || !activeScene_) activeScene_ = raw;
+    std::function<void(SceneObject&)> clear = [&](SceneObject& o) {
+        o.prototype_ = false;
+        for (auto& c : o.children_) clear(*c);
+    };
+    for (auto& r : raw->roots_) {
+        clear(*r);
+        r->setSceneRecursive(raw);
+    }
+    for (std::size_t i = 0; i < raw->roots_.size(); i++) runCreatedHooks(*raw->roots_[i]);
+    sceneLoaded_.raise(*raw, mode);
+    return {};
+}
+
+void Engine::unloadScene(Scene& scene) {
+    for (auto& r : scene.roots_) runDestroyedHooks(*r);
+    scene.roots_.clear();
+    scene.lifetime_.end();
+}
+
+void Engine::objectActivated(SceneObject& object) { runCreatedHooks(object); }
+
+void Engine::objectDeactivated(SceneObject& object) {
+    scheduler_.dropOwnedBy(object);
+    tweens_->killOwnedBy(object);
+}
+
+void Engine::componentAdded(Component& component) {
+    if (component.created_ || component.destroyPending_) return;
+    if (!component.object().activeInHierarchy()) return;
+    component.created_ = true;
+    component.onCreated();
+}
+
+void Engine::runCreatedHooks(SceneObject& object) {
+    Ref<SceneObject> self(&object);
+    for (std::size_t i = 0; i < object.components_.size(); i++) {
+        if (!self || !object.activeInHierarchy()) return;  // a hook turned it off: the rest waits
+        Component* c = object.components_[i].get();
+        if (c->created_ || c->destroyPending_) continue;
+        c->created_ = true;
+        c->onCreated();
+    }
+    std::vector<Ref<SceneObject>> kids;
+    for (auto& ch : object.children_) kids.emplace_back(ch.get());
+    for (auto& kid : kids)
+        if (kid && kid->activeInHierarchy()) runCreatedHooks(*kid);
+}
+
+void Engine::collectActive(std::vector<Component*>& out) const {
+    out.clear();
+    forEachActiveObject([&](SceneObject& o) {
+        for (auto& c : o.components_)
+            if (c->enabled_ && c->created_ && !c->destroyPending_) out.push_back(c.get());
+        return true;
+    });
+}
+
+void Engine::runStartHooks() {
+    collectActive(scratch_);
+    auto list = scratch_;
+    for (Component* c : list)
+        if (!c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->onStart();
+        }
+}
+
+void Engine::runUpdateHooks() {
+    collectActive(scratch_);
+    auto list = scratch_;
+    // Components are freed only at the end of the frame, so the pointers stay valid here.
+    for (Component* c : list)
+        if (c->started_ && c->isActiveAndEnabled()) c->onUpdate();
+}
+
+void Engine::frame(float realSeconds) {
+    time_.beginFrame(realSeconds);
+    runStartHooks();
+    for (auto& m : modules_) m->onInput(*this);
+    for (auto& m : modules_) m->onFixedUpdate(*this);
+    runUpdateHooks();
+    scheduler_.advance(time_.time());
+    tweens_->advance(time_.deltaTime());
+    for (auto& m : modules_) m->onLateFrame(*this);
+    for (auto& m : modules_) m->onRender(*this);
+    endOfFrame();
+    input_.endFrame();
+}
+
+void Engine::endOfFrame() {
+    processDestruction();
+    auto loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (auto& [name, mode] : loads) performLoad(name, mode);
+    processDestruction();  // anything a load's hooks destroyed
+}
+
+void Engine::runDestroyedHooks(SceneObject& object) {
+    for (auto& c : object.components_)
+        if (c->created_) {
+            c->created_ = false;  // once
+            c->onDestroyed();
+        }
+    for (std::size_t i = 0; i < object.children_.size(); i++) runDestroyedHooks(*object.children_[i]);
+}
+
+void Engine::destroyNow(SceneObject& object) {
+    runDestroyedHooks(object);
+    std::unique_ptr<SceneObject> owned;
+    if (object.parent_ || object.scene_) object.detachFromOwner(owned);
+    // `owned` frees the subtree here; every handle to it expires with its lifetime token.
+}
+
+void Engine::processDestruction() {
+    // Destroyed hooks may destroy more; repeat until nothing is pending.
+    for (int guard = 0; guard < 64 && !(pendingObjectDestroys_.empty() && pendingComponentDestroys_.empty());
+         guard++) {
+        auto comps = std::move(pendingComponentDestroys_);
+        pendingComponentDestroys_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            SceneObject& o = c->object();
+            if (o.destroyPending_) continue;  // goes with its object
+            if (c->created_) {
+                c->created_ = false;
+                c->onDestroyed();
+            }
+            std::erase_if(o.components_, [c](const auto& p) { return p.get() == c; });
+        }
+        auto objs = std::move(pendingObjectDestroys_);
+        pendingObjectDestroys_.clear();
+        for (auto& ref : objs)
+            if (SceneObject* o = ref.get()) destroyNow(*o);
+    }
+}
+
+void Engine::broadcastAppPause(bool paused) {
+    collectActive(scratch_);
+    auto list = scratch_;
+    for (Component* c : list)
+        if (c->isActiveAndEnabled()) c->onAppPause(paused);
+}
+
+void Engine::broadcastAppQuit() {
+    collectActive(scratch_);
+    auto list = scratch_;
+    for (Component* c : list)
+        if (c->isActiveAndEnabled()) c->onAppQuit();
+}
+
+void Engine::shutdown() {
+    if (shuttingDown_) return;
+    shuttingDown_ = true;
+    processDestruction();
+    tweens_->killAll();
+    auto old = std::move(scenes_);
+    scenes_.clear();
+    activeScene_ = nullptr;
+    for (auto& s : old) unloadScene(*s);
+    unloadScene(*persistent_);
+}
+
+}  // namespace eng

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/input.h"
+#include "engine/core/platform_info.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+class ComponentRegistry;
+class Resources;
+class TweenManager;
+
+/// A back end that takes part in the frame (physics, interface kit, renderer, audio). Called in
+/// the order the modules were added.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    /// After start hooks, before physics: route this frame's taps and keys.
+    virtual void onInput(Engine& engine) { (void)engine; }
+    /// Fixed steps of scaled time; trigger hooks are dispatched here, after each step.
+    virtual void onFixedUpdate(Engine& engine) { (void)engine; }
+    /// After frame hooks, delayed calls and tweens.
+    virtual void onLateFrame(Engine& engine) { (void)engine; }
+    virtual void onRender(Engine& engine) { (void)engine; }
+    /// Where `object` appears on screen (pixels, origin top left), if this module places it
+    /// (the interface kit places widgets); otherwise empty.
+    virtual std::optional<Vec2> screenPointOf(const SceneObject& object) {
+        (void)object;
+        return std::nullopt;
+    }
+    /// Writes the last finished frame to a PNG; false with `error` set if this module cannot.
+    virtual bool screenshot(const std::string& path, std::string& error) {
+        (void)path;
+        error = "no renderer";
+        return false;
+    }
+    virtual bool canScreenshot() const { return false; }
+};
+
+/// Builds a scene's content into an empty scene; returns an error message or "" on success.
+using SceneBuilder = std::function<std::string(Engine&, Scene&)>;
+
+/// The world: loaded scenes and their objects, the clock, the random source, input, delayed
+/// calls, tweens and resources, and the frame loop over them. Main thread only.
+///
+/// Frame order (frame()): time → start hooks → module input (taps, clicks) → module fixed steps
+/// (physics, triggers) → frame hooks → delayed calls → tweens → module late frame → render →
+/// end of frame (destruction, then scene loads) → input edges cleared.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The most recently constructed live engine; for the game's static facades.
+    static Engine* current();
+
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TweenManager& tweens() { return *tweens_; }
+    ComponentRegistry& registry() { return *registry_; }
+    Resources& resources() { return *resources_; }
+    PlatformInfo& platform() { return platform_; }
+    Screen& screen() { return screen_; }
+
+    void addModule(std::shared_ptr<EngineModule> module);
+    template <class T>
+    T* module() const {
+        for (const auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+
+    // Objects.
+
+    /// A new active object at the root of the active scene, or under `parent`.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    /// A new object outside every scene, for templates held by assets; never activated.
+    std::unique_ptr<SceneObject> createPrototype(std::string name);
+    /// Adopts a built tree (from content) under `parent` or at the active scene's root; the
+    /// created hooks run once the whole tree is in place.
+    SceneObject* adopt(std::unique_ptr<SceneObject> root, SceneObject* parent);
+    void destroy(SceneObject* object);
+    void destroy(Component* component);
+    /// Moves a root object (with its subtree) into the persistent scene, which survives every
+    /// scene load.
+    void markPersistent(SceneObject& root);
+
+    /// The first component of class T on an active object, searching loaded scenes in load
+    /// order, then the persistent scene, each depth-first.
+    template <class T>
+    T* findFirst() const {
+        T* found = nullptr;
+        forEachActiveObject([&](SceneObject& o) {
+            if (!found) found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    /// An object by name or path "Parent/Child" across the loaded scenes (the first match).
+    SceneObject* find(std::string_view path) const;
+    /// Visits active objects depth-first until the visitor returns false.
+    void forEachActiveObject(const std::function<bool(SceneObject&)>& visit) const;
+    void forEachObject(const std::function<void(SceneObject&)>& visit) const;
+
+    // Scenes.
+
+    void setBuildScenes(std::vector<std::string> names);
+    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    int buildIndexOf(std::string_view name) const;
+    void setSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
+    /// Queues a load for the end of the frame. A name that is not in the build is logged and
+    /// refused (false); the current scenes stay.
+    bool loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+    /// Performs a load now (start-up; tests). Returns an error message or "".
+    std::string loadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
+    Scene* activeScene() const { return activeScene_; }
+    /// Loaded scenes in load order, without the persistent scene.
+    std::vector<Scene*> loadedScenes() const;
+    Scene& persistentScene() { return *persistent_; }
+    /// Raised after a scene has been loaded and its created hooks have run.
+    Event<Scene&, LoadMode>& sceneLoaded() { return sceneLoaded_; }
+
+    /// Where `object` appears on screen: as a module places it, else through the camera that
+    /// draws its layer. Empty when nothing shows it.
+    std::optional<Vec2> screenPointOf(const SceneObject& object);
+    /// Writes the last finished frame to a PNG through the renderer module.
+    bool screenshot(const std::string& path, std::string& error);
+
+    /// Schedules `action` on `owner` after `seconds` of scaled time (see Scheduler).
+    Scheduler::Id delay(Component& owner, double seconds, std::function<void()> action) {
+        return scheduler_.schedule(owner, time_.time(), seconds, std::move(action));
+    }
+
+    // Frame.
+
+    /// Runs one frame of `realSeconds` unscaled time.
+    void frame(float realSeconds);
+    /// Sends app pause (true: to the background) to every active component.
+    void broadcastAppPause(bool paused);
+    /// Sends app quit to every active component.
+    void broadcastAppQuit();
+    /// Destroys everything (end of the run): destroyed hooks run.
+    void shutdown();
+
+    // Used by SceneObject.
+    void objectActivated(SceneObject& object);
+    void objectDeactivated(SceneObject& object);
+    void componentAdded(Component& component);
+
+private:
+    void runStartHooks();
+    void runUpdateHooks();
+    void endOfFrame();
+    void processDestruction();
+    void destroyNow(SceneObject& object);
+    void runDestroyedHooks(SceneObject& object);
+    void runCreatedHooks(SceneObject& object);
+    void collectActive(std::vector<Component*>& out) const;
+    std::string performLoad(const std::string& name, LoadMode mode);
+    void unloadScene(Scene& scene);
+
+    Time time_;
+    Random random_;
+    Input input_;
+    Scheduler scheduler_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<ComponentRegistry> registry_;
+    std::unique_ptr<Resources> resources_;
+    PlatformInfo platform_;
+    Screen screen_;
+    std::vector<std::shared_ptr<EngineModule>> modules_;
+
+    std::vector<std::string> buildScenes_;
+    SceneBuilder sceneBuilder_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* activeScene_ = nullptr;
+    std::vector<std::pair<std::string, LoadMode>> pendingLoads_;
+    Event<Scene&, LoadMode> sceneLoaded_;
+
+    std::vector<Ref<SceneObject>> pendingObjectDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    std::vector<Component*> scratch_;
+    bool shuttingDown_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+/// Pointer and key state of the current frame. A mouse button and a touch are the same pointer.
+/// Positions are screen pixels, origin top left.
+class Input {
+public:
+    /// A press went down in this frame.
+    bool pressedThisFrame() const { return pressed_; }
+    bool releasedThisFrame() const { return released_; }
+    bool held() const { return held_; }
+    Vec2 pointerPosition() const { return position_; }
+    /// Key names are lower case: "space", "escape", "m", "return", "f11", ...
+    bool keyPressedThisFrame(const std::string& key) const { return keys_.count(key) > 0; }
+
+    void press(Vec2 screen) {
+        pressed_ = true;
+        held_ = true;
+        position_ = screen;
+    }
+    void release(Vec2 screen) {
+        released_ = true;
+        held_ = false;
+        position_ = screen;
+    }
+    void move(Vec2 screen) { position_ = screen; }
+    void pressKey(const std::string& key) { keys_.insert(key); }
+    /// Clears the per-frame edges; called after the frame.
+    void endFrame() {
+        pressed_ = false;
+        released_ = false;
+        keys_.clear();
+    }
+
+private:
+    bool pressed_ = false;
+    bool released_ = false;
+    bool held_ = false;
+    Vec2 position_;
+    std::set<std::string> keys_;
+};
+
+}  // namespace eng

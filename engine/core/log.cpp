@@ -1,0 +1,88 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace eng {
+namespace {
+
+struct LogState {
+    std::map<int, Log::Sink> sinks;
+    int nextId = 1;
+    bool toStderr = true;
+    int quietStderr = 0;  // open captures silence stderr
+    std::FILE* file = nullptr;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+}  // namespace
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "INFO";
+        case LogLevel::Warning: return "WARNING";
+        case LogLevel::Error: return "ERROR";
+    }
+    return "INFO";
+}
+
+void Log::write(LogLevel level, std::string_view message) {
+    LogState& s = state();
+    if (s.toStderr && s.quietStderr == 0)
+        std::fprintf(stderr, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()), message.data());
+    if (s.file) {
+        std::fprintf(s.file, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()), message.data());
+        std::fflush(s.file);
+    }
+    if (s.sinks.empty()) return;
+    LogRecord record{level, std::string(message)};
+    auto sinks = s.sinks;  // a sink may add or remove sinks
+    for (auto& [id, sink] : sinks) sink(record);
+}
+
+int Log::addSink(Sink sink) {
+    LogState& s = state();
+    int id = s.nextId++;
+    s.sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void Log::removeSink(int id) { state().sinks.erase(id); }
+
+void Log::setStderr(bool enabled) { state().toStderr = enabled; }
+
+bool Log::openFile(const std::string& path) {
+    closeFile();
+    state().file = std::fopen(path.c_str(), "a");
+    return state().file != nullptr;
+}
+
+void Log::closeFile() {
+    if (state().file) std::fclose(state().file);
+    state().file = nullptr;
+}
+
+LogCapture::LogCapture() {
+    state().quietStderr++;
+    sink_ = Log::addSink([this](const LogRecord& r) { records_.push_back(r); });
+}
+
+LogCapture::~LogCapture() {
+    Log::removeSink(sink_);
+    state().quietStderr--;
+}
+
+int LogCapture::count(LogLevel level, std::string_view text) const {
+    int n = 0;
+    for (const auto& r : records_)
+        if (r.level == level && r.message.find(text) != std::string::npos) n++;
+    return n;
+}
+
+bool LogCapture::contains(LogLevel level, std::string_view text) const { return count(level, text) > 0; }
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* logLevelName(LogLevel level);
+
+struct LogRecord {
+    LogLevel level;
+    std::string message;
+};
+
+/// Process-wide log. Messages go to every sink; by default one sink writes `LEVEL message` to
+/// stderr. Only the main thread logs.
+class Log {
+public:
+    using Sink = std::function<void(const LogRecord&)>;
+
+    static void info(std::string_view message) { write(LogLevel::Info, message); }
+    static void warning(std::string_view message) { write(LogLevel::Warning, message); }
+    static void error(std::string_view message) { write(LogLevel::Error, message); }
+    static void write(LogLevel level, std::string_view message);
+
+    /// Adds a sink; returns an id for removeSink.
+    static int addSink(Sink sink);
+    static void removeSink(int id);
+    static void setStderr(bool enabled);
+    /// Appends every later message to a file (the data folder's log in real runs).
+    static bool openFile(const std::string& path);
+    static void closeFile();
+};
+
+/// Collects every message written while it lives and keeps stderr quiet; tests assert on it.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogRecord>& records() const { return records_; }
+    bool contains(LogLevel level, std::string_view text) const;
+    int count(LogLevel level, std::string_view text) const;
+    void clear() { records_.clear(); }
+
+private:
+    std::vector<LogRecord> records_;
+    int sink_;
+};
+
+}  // namespace eng

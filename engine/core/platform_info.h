@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+/// Facts about the device the game runs on, filled in by the platform layer.
+struct PlatformInfo {
+    /// Language code: "ja", "en", "zh-Hans", "zh-Hant", "ko", ...
+    std::string systemLanguage = "en";
+    std::string deviceModel = "Desktop";
+    /// Persistent data folder (preferences, log, screenshots).
+    std::string dataDir;
+    bool headless = true;
+    /// Opens an address in the browser or store; the address is passed as data, never through a
+    /// shell. Returns false when no opener is available.
+    std::function<bool(const std::string&)> openUrl;
+};
+
+/// The pixel size of the screen (window drawable area, or the simulated screen when headless).
+struct Screen {
+    int width = 640;
+    int height = 1136;
+
+    static constexpr float kReferenceWidth = 640;
+    static constexpr float kReferenceHeight = 1136;
+
+    /// Maps a point of the 640 x 1136 reference screen (origin top left) to screen pixels: the
+    /// reference is scaled uniformly to fit and centred, as the interface root lays it out.
+    Vec2 fromReference(Vec2 ref) const {
+        float s = scaleFromReference();
+        float ox = (width - kReferenceWidth * s) * 0.5f;
+        float oy = (height - kReferenceHeight * s) * 0.5f;
+        return {ox + ref.x * s, oy + ref.y * s};
+    }
+    float scaleFromReference() const {
+        float sx = width / kReferenceWidth, sy = height / kReferenceHeight;
+        return sx < sy ? sx : sy;
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,121 @@
+#include "engine/platform/app.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "engine/assets/content.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/options.h"
+#include "engine/platform/script.h"
+#include "engine/platform/script_runner.h"
+#include "engine/platform/system.h"
+
+namespace eng {
+namespace {
+
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "stacktumble: %s\n", message.c_str());
+    return 2;
+}
+
+std::vector<std::filesystem::path> contentRoots(const Options& options) {
+    std::vector<std::filesystem::path> roots;
+    for (const auto& d : options.contentDirs) roots.emplace_back(d);
+    if (roots.empty()) {
+        // Baked artwork and sound first, then the authored files of the source tree.
+        roots.emplace_back(ST_BUILD_CONTENT_DIR);
+        roots.emplace_back(ST_SOURCE_CONTENT_DIR);
+    }
+    return roots;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv, const GameHooks& hooks) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    ParseResult parsed = parseOptions(args);
+    if (!parsed.ok()) return usageError(parsed.error);
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "stacktumble " << ST_VERSION << "\n";
+        return 0;
+    }
+    if (!options.headless) return usageError("this build has no window yet; run it with --headless");
+    if (options.dumpPrefs) return usageError("--dump-prefs: this build has no preference store yet");
+
+    for (const auto& d : options.contentDirs)
+        if (!std::filesystem::is_directory(d)) return usageError("--content: '" + d + "' is not a folder");
+
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty()) {
+        ScriptParseResult s = loadScript(options.script);
+        if (!s.ok()) return usageError(s.errorLine > 0 ? options.script + ": " + s.error : s.error);
+        script = std::move(s.commands);
+    }
+
+    std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir)) {
+        std::fprintf(stderr, "stacktumble: cannot create the data folder '%s': %s\n", dataDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    if (!options.headless && !Log::openFile(dataDir + "/stacktumble.log"))
+        Log::warning("cannot write the log file in " + dataDir);
+
+    Engine engine;
+    if (options.seed) engine.random().setSeed(*options.seed);
+    PlatformInfo& platform = engine.platform();
+    platform.headless = options.headless;
+    platform.dataDir = dataDir;
+    platform.systemLanguage = options.lang.empty() ? desktopLanguage() : options.lang;
+    platform.deviceModel = deviceModelName();
+    if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
+    engine.resources().setRoots(contentRoots(options));
+    if (hooks.registerTypes) hooks.registerTypes(engine.registry());
+
+    if (std::string err = loadBuildList(engine); !err.empty()) {
+        Log::error(err);
+        return 1;
+    }
+    std::string first = options.scene.empty() ? engine.buildScenes().front() : options.scene;
+    if (engine.buildIndexOf(first) < 0) {
+        std::string known;
+        for (const auto& s : engine.buildScenes()) known += (known.empty() ? "" : ", ") + s;
+        return usageError("--scene: no scene '" + first + "' in the build (" + known + ")");
+    }
+    if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
+    if (std::string err = engine.loadSceneNow(first); !err.empty()) return 1;  // logged with its cause
+
+    ScriptRunner runner(engine, std::move(script), kHeadlessFrameSeconds);
+    int exitCode = 0;
+    for (long frame = 0;;) {
+        ScriptRunner::Status status = runner.beforeFrame();
+        if (status == ScriptRunner::Status::Failed) {
+            Log::error(options.script + ": " + runner.error());
+            exitCode = 1;
+            break;
+        }
+        if (status != ScriptRunner::Status::Running && !(status == ScriptRunner::Status::Finished && options.frames))
+            break;
+        engine.frame(kHeadlessFrameSeconds);
+        if (options.frames && ++frame >= *options.frames) break;
+    }
+    engine.broadcastAppQuit();
+    engine.shutdown();
+    Log::closeFile();
+    return exitCode;
+}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace eng {
+
+class ComponentRegistry;
+class Engine;
+
+/// What the game adds to the engine's runner.
+struct GameHooks {
+    /// Registers the game's component and settings types.
+    std::function<void(ComponentRegistry&)> registerTypes;
+    /// Runs once, after the content is found and before the first scene loads.
+    std::function<void(Engine&)> beforeFirstScene;
+};
+
+/// The stacktumble executable: parses the command line, sets up the engine and its back ends,
+/// loads the first scene and runs frames until the player, the script or --frames ends the run.
+/// Returns the process exit code (0 success, 1 a failure while running, 2 bad usage or input).
+int runApp(int argc, char** argv, const GameHooks& hooks);
+
+}  // namespace eng

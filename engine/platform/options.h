@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct ScreenSize {
+    int width = 640;
+    int height = 1136;
+};
+
+/// What the command line of the stacktumble executable asked for. Empty strings and unset optionals
+/// mean "use the default".
+struct Options {
+    bool headless = false;
+    /// --frames N: stop after N frames (N >= 1).
+    std::optional<long> frames;
+    /// --seed N: seed of the run's random source.
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    /// --content DIR, in the order given; each adds a resource root.
+    std::vector<std::string> contentDirs;
+    /// Empty means the build's first scene.
+    std::string scene;
+    /// Language code as given ("ja", "zh-Hans", ...); empty means the system language.
+    std::string lang;
+    std::optional<ScreenSize> screen;
+    /// Input script file (see docs/SCRIPTS.md).
+    std::string script;
+    bool dumpPrefs = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    /// One sentence naming the offending flag and value; empty on success.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+/// Parses the arguments after argv[0]. Values may follow as the next argument or after '='.
+/// --help, -h or --version anywhere makes the result ok (with help/version set), whatever else is
+/// wrong, so a user can always get the usage text; callers check help before version.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+/// The --help text: a usage line, then one line per flag.
+std::string usageText();
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+/// One line of an input script (format in docs/SCRIPTS.md).
+struct ScriptCommand {
+    enum class Kind {
+        Wait,
+        WaitSeconds,
+        Tap,
+        TapObject,
+        Key,
+        Background,
+        Foreground,
+        Snapshot,
+        Screenshot,
+        Quit,
+    };
+
+    // A default command is a zero-frame wait, which does nothing.
+    Kind kind = Kind::Wait;
+    /// 1-based source line.
+    int line = 0;
+    /// Wait: frames to let pass, >= 0.
+    long frames = 0;
+    /// WaitSeconds: game seconds to let pass, finite and >= 0.
+    double seconds = 0;
+    /// Tap: point of the 640 x 1136 reference screen, origin top left.
+    float x = 0;
+    float y = 0;
+    /// TapObject: object name or "Parent/Child" path; Key: lower-case key name;
+    /// Snapshot/Screenshot: output file path.
+    std::string text;
+};
+
+struct ScriptParseResult {
+    /// Empty when parsing failed.
+    std::vector<ScriptCommand> commands;
+    /// "line N: ..." for the first bad line; empty on success.
+    std::string error;
+    /// Line of the error; 0 on success or when the file could not be read.
+    int errorLine = 0;
+    bool ok() const { return error.empty(); }
+};
+
+/// Parses a whole script; stops at the first bad line.
+ScriptParseResult parseScript(std::string_view text);
+
+/// Reads and parses a script file; an unreadable file gives an error naming the path.
+ScriptParseResult loadScript(const std::string& path);
+
+}  // namespace eng

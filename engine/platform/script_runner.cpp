@@ -1,0 +1,76 @@
+#include "engine/platform/script_runner.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/platform/snapshot.h"
+
+namespace eng {
+
+ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands, float frameSeconds)
+    : engine_(engine), commands_(std::move(commands)), frameSeconds_(frameSeconds) {}
+
+ScriptRunner::Status ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
+    error_ = "line " + std::to_string(c.line) + ": " + message;
+    return Status::Failed;
+}
+
+ScriptRunner::Status ScriptRunner::beforeFrame() {
+    Input& input = engine_.input();
+    if (releasePending_) {
+        input.release(input.pointerPosition());
+        releasePending_ = false;
+    }
+    if (waitFrames_ > 0) {
+        waitFrames_--;
+        return Status::Running;
+    }
+    while (next_ < commands_.size()) {
+        const ScriptCommand& c = commands_[next_++];
+        using K = ScriptCommand::Kind;
+        switch (c.kind) {
+            case K::Wait:
+            case K::WaitSeconds: {
+                long frames = c.kind == K::Wait ? c.frames
+                                                : static_cast<long>(std::ceil(c.seconds / frameSeconds_ - 1e-6));
+                if (frames <= 0) break;
+                waitFrames_ = frames - 1;  // this frame is the first of them
+                return Status::Running;
+            }
+            case K::Tap:
+                input.press(engine_.screen().fromReference({c.x, c.y}));
+                releasePending_ = true;
+                return Status::Running;
+            case K::TapObject: {
+                SceneObject* o = engine_.find(c.text);
+                if (!o) return fail(c, "tap-object: no object '" + c.text + "' in the loaded scenes");
+                auto point = engine_.screenPointOf(*o);
+                if (!point) return fail(c, "tap-object: '" + c.text + "' is not shown by any camera");
+                input.press(*point);
+                releasePending_ = true;
+                return Status::Running;
+            }
+            case K::Key:
+                input.pressKey(c.text);
+                return Status::Running;
+            case K::Background: engine_.broadcastAppPause(true); break;
+            case K::Foreground: engine_.broadcastAppPause(false); break;
+            case K::Snapshot: {
+                std::ofstream out(c.text, std::ios::binary | std::ios::trunc);
+                out << takeSnapshot(engine_).dump(2) << '\n';
+                if (!out.flush()) return fail(c, "snapshot: cannot write '" + c.text + "'");
+                break;
+            }
+            case K::Screenshot: {
+                std::string err;
+                if (!engine_.screenshot(c.text, err)) return fail(c, "screenshot: " + err);
+                break;
+            }
+            case K::Quit: return Status::Quit;
+        }
+    }
+    return Status::Finished;
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/script.h"
+
+namespace eng {
+
+class Engine;
+
+/// Plays an input script against an engine, one frame at a time: before each frame it carries
+/// out the commands that are due (taps and keys land in that frame; waits let frames pass).
+class ScriptRunner {
+public:
+    enum class Status { Running, Quit, Finished, Failed };
+
+    ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands, float frameSeconds);
+
+    /// Call before every frame; Running means: run the frame.
+    Status beforeFrame();
+    /// "line N: ..." after Failed.
+    const std::string& error() const { return error_; }
+
+private:
+    Status fail(const ScriptCommand& c, const std::string& message);
+
+    Engine& engine_;
+    std::vector<ScriptCommand> commands_;
+    float frameSeconds_;
+    std::size_t next_ = 0;
+    long waitFrames_ = 0;
+    bool releasePending_ = false;
+    std::string error_;
+};
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#include "engine/platform/system.h"
+
+#include <sys/utsname.h>
+
+#include <cstdlib>
+
+namespace eng {
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/stacktumble";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/stacktumble";
+    return "stacktumble-data";
+}
+
+std::string languageFromLocale(const std::string& locale) {
+    std::string base = locale.substr(0, locale.find_first_of(".@"));
+    if (base.empty() || base == "C" || base == "POSIX") return "en";
+    std::string lang = base.substr(0, base.find('_'));
+    std::string region = base.find('_') == std::string::npos ? "" : base.substr(base.find('_') + 1);
+    if (lang == "zh") {
+        // Taiwan, Hong Kong and Macau write traditional characters.
+        if (region == "TW" || region == "HK" || region == "MO" || region == "Hant") return "zh-Hant";
+        return "zh-Hans";
+    }
+    return lang;
+}
+
+std::string desktopLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return languageFromLocale(v);
+    return "en";
+}
+
+std::string deviceModelName() {
+    utsname u{};
+    if (uname(&u) != 0) return "Desktop";
+    return std::string(u.sysname) + " " + u.machine;
+}
+
+}  // namespace eng

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/atlas.h"
+#include "engine/assets/content.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_components.h"
+
+namespace eng {
+namespace {
+
+using test::Recorder;
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::registerTestTypes(engine.registry());
+        engine.resources().setRoots({dir.path()});
+    }
+    /// Builds a one-scene file and returns the load error ("" when it loads).
+    std::string loadScene(const std::string& objects) {
+        dir.write("build.json", R"({"kind": "build", "scenes": ["Broken"]})");
+        dir.write("Scenes/Broken.json", R"({"kind": "scene", "objects": )" + objects + "}");
+        EXPECT_EQ(loadBuildList(engine), "");
+        LogCapture quiet;
+        return engine.loadSceneNow("Broken");
+    }
+
+    test::TempDir dir;
+    Engine engine;
+};
+
+TEST_F(ContentTest, EveryFaultNamesFileObjectAndField) {
+    struct Case {
+        const char* objects;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"([{"name": "Root", "children": [{"name": "A", "components": [{"type": "Recorder", "other": {"ref": "nope"}}]}]}])",
+         "Scenes/Broken.json: object 'Root/A': Recorder: field 'other': no object with id 'nope'"},
+        {R"([{"name": "A", "components": [{"type": "Recorder", "label": 5}]}])",
+         "object 'A': Recorder: field 'label': expected a string, got a whole number"},
+        {R"([{"name": "A", "components": [{"type": "Recorder", "numbers": [1, "x"]}]}])",
+         "object 'A': Recorder: field 'numbers': item 1: expected a whole number, got a string"},
+        {R"([{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}])",
+         "object 'A': Recorder: field 'lable': Recorder has no such field"},
+        {R"([{"name": "A", "components": [{"type": "Recoder"}]}])", "object 'A': unknown component type 'Recoder'"},
+        {R"([{"id": "x", "name": "B"}, {"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "x"}}]}])",
+         "object 'A': Recorder: field 'peer': object 'B' has no component of the required type"},
+        {R"([{"id": "x", "name": "A"}, {"id": "x", "name": "B"}])", "object 'B': key 'id': the id 'x' is used twice"},
+        {R"([{"name": "A", "positon": [1, 2]}])", "object 'A': unknown key 'positon'"},
+        {R"([{"name": "A", "position": [1]}])", "object 'A': key 'position': expected [x, y] or [x, y, z]"},
+        {R"([{"name": "A", "children": [{"prefab": "Prefab/Missing"}]}])",
+         "object 'A': resource 'Prefab/Missing' not found under the content folders"},
+        {R"([{"name": "A", "children": [{"prefab": "../outside"}]}])", "resource path '../outside' is not valid"},
+        {R"([{"name": "A"}, ])", "Scenes/Broken.json: malformed JSON"},
+    };
+    for (const auto& c : cases) {
+        std::string err = loadScene(c.objects);
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
+        EXPECT_EQ(engine.find("A"), nullptr) << "a scene that fails to load leaves nothing behind";
+    }
+}
+
+TEST_F(ContentTest, ReferencesResolveForwardAndAcrossTrees) {
+    ASSERT_EQ(loadScene(R"([
+        {"name": "A", "components": [{"type": "Recorder", "label": "a", "peer": {"ref": "b"}, "other": {"ref": "b"},
+                                       "numbers": [3, 1, 2]}]},
+        {"id": "b", "name": "B", "position": [5, 6], "components": [{"type": "Recorder", "label": "b"}]}])"),
+              "");
+    auto* a = engine.find("A")->getComponent<Recorder>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->peer);
+    EXPECT_EQ(a->peer->label, "b");
+    EXPECT_EQ(a->other.get(), engine.find("B"));
+    EXPECT_EQ(a->numbers, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(engine.find("B")->localPosition(), Vec3(5, 6, 0));
+}
+
+TEST_F(ContentTest, PrefabCopiesAreIndependentAndWiredInside) {
+    dir.write("Prefab/Pair.json", R"({"kind": "prefab", "object": {
+        "name": "Pair", "active": false,
+        "components": [{"type": "Recorder", "label": "pair", "other": {"ref": "kid"}}],
+        "children": [{"id": "kid", "name": "Kid", "position": [0, 70]}]}})");
+    ASSERT_EQ(loadScene(R"([{"name": "Holder"}])"), "");
+    auto prefab = engine.resources().load<Prefab>("Prefab/Pair");
+    ASSERT_TRUE(prefab);
+    EXPECT_TRUE(prefab->rootHas<Recorder>());
+    EXPECT_EQ(engine.resources().load<Prefab>("Prefab/Pair"), prefab) << "assets are cached";
+
+    SceneObject* holder = engine.find("Holder");
+    SceneObject* one = instantiate(engine, prefab, holder);
+    SceneObject* two = instantiate(engine, prefab, holder);
+    ASSERT_TRUE(one && two);
+    EXPECT_FALSE(one->activeSelf()) << "a copy keeps the template's active flag";
+    auto* r1 = one->getComponent<Recorder>();
+    auto* r2 = two->getComponent<Recorder>();
+    EXPECT_EQ(r1->other.get(), one->find("Kid"));
+    EXPECT_EQ(r2->other.get(), two->find("Kid"));
+    EXPECT_EQ(one->path(), "Holder/Pair");
+
+    // A copy of a live object takes its current state; references outside the copy stay.
+    r1->label = "changed";
+    r1->peer = engine.find("Holder")->addComponent<Recorder>();
+    one->setLocalPosition({1, 2, 3});
+    SceneObject* three = cloneObject(*one, nullptr);
+    auto* r3 = three->getComponent<Recorder>();
+    EXPECT_EQ(r3->label, "changed");
+    EXPECT_EQ(r3->peer.get(), r1->peer.get());
+    EXPECT_EQ(r3->other.get(), three->find("Kid"));
+    EXPECT_EQ(three->localPosition(), Vec3(1, 2, 3));
+}
+
+struct SampleSettings : SettingsAsset {
+    std::string title;
+    int count = 0;
+    static void reflect(FieldBinder<SampleSettings>& f) {
+        f.field("title", &SampleSettings::title).field("count", &SampleSettings::count);
+    }
+};
+
+TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
+    engine.registry().addSettings<SampleSettings>("SampleSettings");
+    dir.write("Data/Sample.json", R"({"kind": "settings", "type": "SampleSettings", "title": "日本語", "count": 3})");
+    dir.write("Data/Bad.json", R"({"kind": "settings", "type": "SampleSettings", "count": 1.5})");
+    auto settings = engine.resources().load<SampleSettings>("Data/Sample");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->title, "日本語");
+    EXPECT_EQ(settings->name(), "Sample");
+    std::string err;
+    EXPECT_FALSE(engine.resources().tryLoad<SampleSettings>("Data/Bad", err));
+    EXPECT_NE(err.find("Data/Bad.json: field 'count': expected a whole number"), std::string::npos) << err;
+
+    // A 4 x 2 PNG header is enough for the frame table's bounds check.
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                 'I', 'H', 'D', 'R', 0, 0, 0, 4, 0, 0, 0, 2};
+    dir.write("Atlas/A.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
+    dir.write("Atlas/A.json", R"({"kind": "atlas", "image": "A.png", "frames": [
+        {"name": "left", "rect": [0, 0, 2, 2]}, {"name": "right", "rect": [2, 0, 2, 2], "pivot": [0, 0], "size": [70, 70]}]})");
+    dir.write("Atlas/B.json", R"({"kind": "atlas", "image": "A.png", "frames": [{"name": "x", "rect": [3, 0, 2, 2]}]})");
+    auto atlas = engine.resources().load<Atlas>("Atlas/A");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->frame("right")->size, Vec2(70, 70));
+    EXPECT_EQ(atlas->frame("left")->size, Vec2(2, 2));
+    EXPECT_FALSE(atlas->has("middle"));
+    EXPECT_FALSE(engine.resources().tryLoad<Atlas>("Atlas/B", err));
+    EXPECT_NE(err.find("frame 'x': the rectangle lies outside the image"), std::string::npos) << err;
+
+    std::vector<std::string> errors;
+    auto all = engine.resources().loadAll<SampleSettings>("Data", &errors);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], settings);
+    ASSERT_EQ(errors.size(), 1u) << "the bad file is reported, not skipped silently";
+}
+
+}  // namespace
+}  // namespace eng
