@@ -8,4 +8,25 @@ function(st_require_package name debian)
   endif()
 endfunction()
 
+find_package(PkgConfig QUIET)
+if(NOT PkgConfig_FOUND)
+  message(FATAL_ERROR "pkg-config was not found. Install the Debian package 'pkg-config' "
+                      "(scripts/install-deps installs everything the build needs).")
+endif()
+
+# st_require_pkgconfig(<target-prefix> <pkg-config module> <debian package>) makes PkgConfig::<prefix>.
+function(st_require_pkgconfig prefix module debian)
+  pkg_check_modules(${prefix} QUIET IMPORTED_TARGET GLOBAL ${module})
+  if(NOT ${prefix}_FOUND)
+    message(FATAL_ERROR "${module} was not found. Install the Debian package '${debian}' "
+                        "(scripts/install-deps installs everything the build needs).")
+  endif()
+endfunction()
+
 st_require_package(nlohmann_json nlohmann-json3-dev 3.10)
+st_require_pkgconfig(SDL2 sdl2 libsdl2-dev)
+st_require_pkgconfig(SDL2_IMAGE SDL2_image libsdl2-image-dev)
+st_require_pkgconfig(SDL2_TTF SDL2_ttf libsdl2-ttf-dev)
+st_require_pkgconfig(BOX2D "box2d>=2.4" libbox2d-dev)
+st_require_pkgconfig(OPENAL openal libopenal-dev)
+st_require_pkgconfig(SNDFILE sndfile libsndfile1-dev)
