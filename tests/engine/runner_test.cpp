@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace eng {
+namespace {
+
+using test::runGame;
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const nlohmann::json* findObject(const nlohmann::json& snapshot, const std::string& path) {
+    for (const auto& scene : snapshot["scenes"])
+        for (const auto& o : scene["objects"])
+            if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+TEST(RunnerTest, BadUsageExitsWithTwoAndSaysWhy) {
+    test::TempDir dir;
+    auto badScript = dir.write("bad.txt", "wait 1\ntap 10\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--frames", "abc"}, "--frames expects a whole number"},
+        {{"--headless"}, "--headless needs --frames N or --script FILE"},
+        {{"--headless", "--script", badScript.string()}, "line 2"},
+        {{"--headless", "--frames", "1", "--scene", "Nowhere"}, "no scene 'Nowhere' in the build"},
+        {{"--headless", "--frames", "1", "--content", (dir / "missing").string()}, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        auto r = runGame(c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+    auto help = runGame({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+}
+
+TEST(RunnerTest, SequencesSnapshotShowsTweenProgressTheSameOnEveryRun) {
+    test::TempDir dir;
+    auto script = dir.write("s.txt", "# half way through the first move\nwait 45\nsnapshot " +
+                                         (dir / "a.json").string() + "\nwait-seconds 3.5\nsnapshot " +
+                                         (dir / "b.json").string() + "\nquit\n");
+    std::vector<std::string> args = {"--headless", "--scene", "Sequences", "--script", script.string(),
+                                     "--data-dir", (dir / "data").string()};
+    auto first = runGame(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    std::string a1 = readFile(dir / "a.json"), b1 = readFile(dir / "b.json");
+    auto second = runGame(args);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(readFile(dir / "a.json"), a1);
+    EXPECT_EQ(readFile(dir / "b.json"), b1);
+
+    auto a = nlohmann::json::parse(a1);
+    EXPECT_EQ(a["frame"], 45);
+    const auto* mover = findObject(a, "Stage/Mover");
+    ASSERT_NE(mover, nullptr);
+    // 0.75 s into a 1 s out-quad move from x = -100 by 200: 0.9375 of the way.
+    EXPECT_DOUBLE_EQ((*mover)["position"][0].get<double>(), 87.5);
+    const auto* director = findObject(a, "Director");
+    ASSERT_NE(director, nullptr);
+    EXPECT_DOUBLE_EQ((*director)["components"][0]["sequenceElapsed"].get<double>(), 0.75);
+
+    auto b = nlohmann::json::parse(b1);
+    EXPECT_EQ(b["frame"], 255);
+    director = findObject(b, "Director");
+    // 4.25 s: the endless sequence (2.5 s a loop) is 1.75 s into its second loop, past its callback.
+    EXPECT_EQ((*director)["components"][0]["callbackCount"], 2);
+    EXPECT_EQ((*director)["components"][0]["sequenceLoops"], 1);
+    EXPECT_EQ((*director)["components"][0]["sequencePlaying"], true);
+    // The three-loop one (1.25 s a loop) finished all of them and stopped at its end.
+    EXPECT_EQ((*director)["components"][1]["callbackCount"], 3);
+    EXPECT_EQ((*director)["components"][1]["sequencePlaying"], false);
+    EXPECT_DOUBLE_EQ((*findObject(b, "Stage/Pulser"))["position"][1].get<double>(), -200);
+}
+
+TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
+    test::TempDir dir;
+    dir.write("content/build.json", R"({"kind": "build", "scenes": ["Broken"]})");
+    dir.write("content/Scenes/Broken.json", R"({"kind": "scene", "objects": [
+        {"name": "Director", "components": [{"type": "SequenceDemo", "target": {"ref": "gone"}}]}]})");
+    auto broken = runGame({"--headless", "--frames", "1", "--content", (dir / "content").string()});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.output.find("Scenes/Broken.json: object 'Director': SequenceDemo: field 'target': no object "
+                                 "with id 'gone'"),
+              std::string::npos)
+        << broken.output;
+
+    auto script = dir.write("s.txt", "wait 2\ntap-object Nobody/Here\n");
+    auto missing = runGame({"--headless", "--scene", "Sequences", "--script", script.string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("line 2: tap-object: no object 'Nobody/Here'"), std::string::npos)
+        << missing.output;
+}
+
+}  // namespace
+}  // namespace eng
