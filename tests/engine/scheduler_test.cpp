@@ -73,10 +73,11 @@ TEST_F(SchedulerTest, OwnerDestroyedOrDeactivatedDropsItsCalls) {
         int calls = 0;
         engine.delay(*own, 0.1, [&] { calls++; });
         frames(2);
+        Ref<SceneObject> handle(o);
         c.act(*o);
         frames(30);
         EXPECT_EQ(calls, 0) << c.name;
-        if (!o->isDestroyPending()) {
+        if (handle) {
             o->setActive(true);
             parent->setActive(true);
             frames(30);
