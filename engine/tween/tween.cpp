@@ -8,8 +8,6 @@
 
 namespace eng {
 
-// ---- Tween ----------------------------------------------------------------------------------
-
 Tween& Tween::setEase(Ease ease) {
     ease_ = ease;
     return *this;
@@ -127,8 +125,9 @@ void Tween::step(float amount) {
         elapsed_ = backwards_ ? 0.0f : d;
         place();
         if (interrupted(serial)) break;
-        bool last = backwards_ ? completedLoops_ == 0
-                               : loops > 0 ? completedLoops_ + 1 >= loops : completeRequested_;
+        bool last = backwards_  ? completedLoops_ == 0
+                    : loops > 0 ? completedLoops_ + 1 >= loops
+                                : completeRequested_;
         if (last) {
             complete();
             break;
@@ -188,11 +187,9 @@ void Tween::seekNested(float total, bool firingCallbacks) {
     finished_ = false;
     backwards_ = total < current;
     // Both ends are walked to exactly so rounding never leaves a nested tween short of them.
-    bool toEnd = total <= 0.0f || total >= length;
+    bool toEnd = backwards_ ? total <= 0.0f : total >= length;
     step(toEnd ? std::numeric_limits<float>::infinity() : std::fabs(total - current));
 }
-
-// ---- Sequence -------------------------------------------------------------------------------
 
 bool Sequence::canAdd() const {
     if (placed_) Log::warning("Sequence: items added after it started playing are ignored");
@@ -375,8 +372,6 @@ void Sequence::killNestedOwnedBy(const SceneObject& root) {
     }
 }
 
-// ---- TweenManager ---------------------------------------------------------------------------
-
 namespace {
 
 // The object is reached through a handle so a tween outliving it can never write to freed memory.
@@ -492,9 +487,8 @@ void TweenManager::killAll() {
 }
 
 std::size_t TweenManager::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-        return !t->nested_ && t->isActive();
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->nested_ && t->isActive(); }));
 }
 
 }  // namespace eng

@@ -39,8 +39,9 @@ public:
     void playForward();
     void pause();
     void play();
-    /// Stops the tween; with complete=true it first jumps to its end state (firing callbacks,
-    /// onComplete included; endless loops jump to the end of the current loop).
+    /// Stops the tween; with complete=true it first jumps to its end state, firing on the way the
+    /// callbacks of every remaining loop and onComplete (endless loops stop at the end of the
+    /// current one). Called from the tween's own callback, the jump runs once that callback returns.
     void kill(bool complete = false);
 
     bool isActive() const { return !killed_ && !finished_; }
@@ -101,9 +102,9 @@ protected:
     bool finished_ = false;
     bool nested_ = false;  // inside a sequence: driven by it, not by the manager
     bool hasOwner_ = false;
-    bool busy_ = false;               // inside step(): kill(true) is left to it
+    bool busy_ = false;  // inside step(): kill(true) is left to it
     bool completeRequested_ = false;
-    unsigned controlSerial_ = 0;      // bumped by play/pause/direction/kill, to stop a running step
+    unsigned controlSerial_ = 0;  // bumped by play/pause/direction/kill, to stop a running step
     Ref<SceneObject> owner_;
     std::function<void()> onComplete_;
 };
@@ -165,7 +166,7 @@ public:
 private:
     struct Item {
         float start;
-        std::shared_ptr<Tween> tween;   // or empty for a callback
+        std::shared_ptr<Tween> tween;  // or empty for a callback
         std::function<void()> callback;
         float length = 0;
         float local = 0;       // last placement, seconds into the tween
@@ -184,20 +185,20 @@ private:
     std::vector<Item> items_;  // by start time; equal starts keep their order of addition
     float duration_ = 0;
     float lastAppendStart_ = 0;
-    float position_ = 0;  // last placement, for callback crossing
-    bool placed_ = false;
+    float position_ = 0;             // last placement, for callback crossing
+    bool placed_ = false;            // placed once: its layout is fixed
     bool pendingAtPosition_ = true;  // callbacks exactly at position_ are still to fire
 };
 
 /// Owns and advances every running tween of an engine.
 class TweenManager {
 public:
-    std::shared_ptr<ValueTween<float>> to(std::function<float()> get, std::function<void(float)> set, float end,
-                                          float duration, SceneObject* owner = nullptr);
+    std::shared_ptr<ValueTween<float>> to(std::function<float()> get, std::function<void(float)> set,
+                                          float end, float duration, SceneObject* owner = nullptr);
     std::shared_ptr<ValueTween<Vec3>> to(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
                                          float duration, SceneObject* owner = nullptr);
-    std::shared_ptr<ValueTween<Color>> to(std::function<Color()> get, std::function<void(Color)> set, Color end,
-                                          float duration, SceneObject* owner = nullptr);
+    std::shared_ptr<ValueTween<Color>> to(std::function<Color()> get, std::function<void(Color)> set,
+                                          Color end, float duration, SceneObject* owner = nullptr);
 
     // Property tweens of an object; the object is the owner.
     std::shared_ptr<Tween> move(SceneObject& target, Vec3 worldEnd, float duration);
@@ -209,7 +210,8 @@ public:
     /// An empty sequence, played from the next advance on.
     std::shared_ptr<Sequence> sequence(SceneObject* owner = nullptr);
 
-    /// Advances every playing top-level tween by dt scaled seconds; removes finished and killed ones.
+    /// Advances every playing top-level tween by dt scaled seconds; removes killed ones and finished
+    /// ones that nothing else holds. Tweens created meanwhile first move on the next advance.
     void advance(float dt);
     /// Kills, without completing, every tween whose owner is in the subtree of `root`.
     void killOwnedBy(const SceneObject& root);
