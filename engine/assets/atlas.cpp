@@ -27,20 +27,24 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
         error = name + ": " + msg;
         return nullptr;
     };
-    if (!doc.is_object() || doc.value("kind", "") != "atlas") return fail("not an atlas file (expected {\"kind\": \"atlas\", ...})");
-    if (!doc.contains("image") || !doc["image"].is_string()) return fail("key 'image': expected the PNG's file name");
+    if (!doc.is_object() || doc.value("kind", "") != "atlas")
+        return fail("not an atlas file (expected {\"kind\": \"atlas\", ...})");
+    if (!doc.contains("image") || !doc["image"].is_string())
+        return fail("key 'image': expected the PNG's file name");
     if (!doc.contains("frames") || !doc["frames"].is_array()) return fail("key 'frames': expected a list");
     auto atlas = std::make_shared<Atlas>();
     atlas->image_ = file.parent_path() / doc["image"].get<std::string>();
     if (!readPngSize(atlas->image_, atlas->imageWidth_, atlas->imageHeight_))
         return fail("image '" + atlas->image_.string() + "' is missing or not a PNG");
     for (const auto& f : doc["frames"]) {
-        if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) return fail("a frame needs a \"name\"");
+        if (!f.is_object() || !f.contains("name") || !f["name"].is_string())
+            return fail("a frame needs a \"name\"");
         AtlasFrame fr;
         fr.name = f["name"].get<std::string>();
         auto where = "frame '" + fr.name + "': ";
         const auto& r = f.value("rect", nlohmann::json());
-        if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const auto& v) { return v.is_number_integer(); }))
+        if (!r.is_array() || r.size() != 4 ||
+            !std::all_of(r.begin(), r.end(), [](const auto& v) { return v.is_number_integer(); }))
             return fail(where + "key 'rect': expected [x, y, w, h] in whole pixels");
         fr.x = r[0].get<int>();
         fr.y = r[1].get<int>();

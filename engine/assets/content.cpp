@@ -14,10 +14,11 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position",
-                                              "rotation", "scale", "components", "children", "prefab"};
-const std::vector<std::string> kInstanceKeys = {"id", "name", "tag", "layer", "active", "position",
-                                                "rotation", "scale", "children", "prefab"};
+const std::vector<std::string> kObjectKeys = {"id",         "name",     "tag",      "layer",
+                                              "active",     "position", "rotation", "scale",
+                                              "components", "children", "prefab"};
+const std::vector<std::string> kInstanceKeys = {"id",       "name",     "tag",   "layer",    "active",
+                                                "position", "rotation", "scale", "children", "prefab"};
 const std::vector<std::string> kComponentReserved = {"type", "enabled"};
 
 struct PendingFields {
@@ -61,10 +62,12 @@ public:
                     return failNull(path, "a component needs a \"type\" name");
                 const std::string type = c["type"].get<std::string>();
                 const TypeInfo* info = engine_.registry().find(type);
-                if (!info || !info->createComponent) return failNull(path, "unknown component type '" + type + "'");
+                if (!info || !info->createComponent)
+                    return failNull(path, "unknown component type '" + type + "'");
                 Component* comp = obj->addComponent(info->createComponent());
                 if (c.contains("enabled")) {
-                    if (!c["enabled"].is_boolean()) return failNull(path, type + ": key 'enabled': expected true or false");
+                    if (!c["enabled"].is_boolean())
+                        return failNull(path, type + ": key 'enabled': expected true or false");
                     comp->setEnabled(c["enabled"].get<bool>());
                 }
                 pending_.push_back({comp, info, &c, path});
@@ -137,7 +140,8 @@ private:
         auto readKey = [&](const char* key, auto& value) {
             if (!node.contains(key)) return true;
             using V = std::decay_t<decltype(value)>;
-            if (!FieldCodec<V>::read(node[key], value, ctx)) return fail(path, std::string("key '") + key + "': " + ctx.error);
+            if (!FieldCodec<V>::read(node[key], value, ctx))
+                return fail(path, std::string("key '") + key + "': " + ctx.error);
             return true;
         };
         std::string tag = obj.tag();
@@ -146,7 +150,8 @@ private:
         Vec3 pos = obj.localPosition(), rot = obj.localEulerAngles(), scale = obj.localScale();
         std::string id;
         if (!readKey("tag", tag) || !readKey("layer", layer) || !readKey("active", active) ||
-            !readKey("position", pos) || !readKey("rotation", rot) || !readKey("scale", scale) || !readKey("id", id))
+            !readKey("position", pos) || !readKey("rotation", rot) || !readKey("scale", scale) ||
+            !readKey("id", id))
             return false;
         if (layer < 0 || layer > 31) return fail(path, "key 'layer': layers go from 0 to 31");
         obj.setTag(tag);
@@ -157,7 +162,8 @@ private:
         obj.setLocalScale(scale);
         if (node.contains("id")) {
             if (id.empty()) return fail(path, "key 'id': an id must not be empty");
-            if (!ids_.emplace(id, &obj).second) return fail(path, "key 'id': the id '" + id + "' is used twice");
+            if (!ids_.emplace(id, &obj).second)
+                return fail(path, "key 'id': the id '" + id + "' is used twice");
         }
         return true;
     }
@@ -189,10 +195,12 @@ std::string buildObjectTree(Engine& engine, const nlohmann::json& node, const Bu
     return {};
 }
 
-std::string buildScene(Engine& engine, const nlohmann::json& sceneJson, const std::string& file, Scene& scene) {
+std::string buildScene(Engine& engine, const nlohmann::json& sceneJson, const std::string& file,
+                       Scene& scene) {
     if (!sceneJson.is_object() || sceneJson.value("kind", "") != "scene")
         return file + ": not a scene file (expected {\"kind\": \"scene\", \"objects\": [...]})";
-    if (!sceneJson.contains("objects") || !sceneJson["objects"].is_array()) return file + ": key 'objects': expected a list";
+    if (!sceneJson.contains("objects") || !sceneJson["objects"].is_array())
+        return file + ": key 'objects': expected a list";
     for (auto it = sceneJson.begin(); it != sceneJson.end(); ++it)
         if (it.key() != "kind" && it.key() != "objects") return file + ": unknown key '" + it.key() + "'";
     BuildOptions options{file, nullptr};
@@ -250,14 +258,17 @@ std::string loadBuildList(Engine& engine) {
     json doc;
     if (std::string err = readJsonFile(file, doc); !err.empty()) return err;
     const std::string name = relativeName(engine, file);
-    if (!doc.is_object() || doc.value("kind", "") != "build" || !doc.contains("scenes") || !doc["scenes"].is_array())
+    if (!doc.is_object() || doc.value("kind", "") != "build" || !doc.contains("scenes") ||
+        !doc["scenes"].is_array())
         return name + ": expected {\"kind\": \"build\", \"scenes\": [...]}";
     std::vector<std::string> scenes;
     for (const auto& s : doc["scenes"]) {
-        if (!s.is_string() || s.get<std::string>().empty()) return name + ": key 'scenes': every scene is a non-empty name";
+        if (!s.is_string() || s.get<std::string>().empty())
+            return name + ": key 'scenes': every scene is a non-empty name";
         if (std::find(scenes.begin(), scenes.end(), s.get<std::string>()) != scenes.end())
             return name + ": key 'scenes': '" + s.get<std::string>() + "' is listed twice";
-        if (!Resources::isValidPath("Scenes/" + s.get<std::string>())) return name + ": key 'scenes': bad scene name";
+        if (!Resources::isValidPath("Scenes/" + s.get<std::string>()))
+            return name + ": key 'scenes': bad scene name";
         scenes.push_back(s.get<std::string>());
     }
     if (scenes.empty()) return name + ": key 'scenes': the build needs at least one scene";
@@ -344,57 +355,62 @@ SceneObject* instantiate(Engine& engine, const Template& source, SceneObject* pa
 
 void registerContentLoaders(Engine& engine) {
     Resources& res = engine.resources();
-    res.registerLoader<Prefab>({".json"}, [&engine](const std::filesystem::path& file, std::string& error)
-                                              -> std::shared_ptr<Asset> {
-        std::string name = relativeName(engine, file);
-        json doc;
-        if (error = readJsonFile(file, doc); !error.empty()) return nullptr;
-        if (!doc.is_object() || doc.value("kind", "") != "prefab" || !doc.contains("object")) {
-            error = name + ": not a prefab file (expected {\"kind\": \"prefab\", \"object\": {...}})";
-            return nullptr;
-        }
-        for (const auto& p : gPrefabStack)
-            if (p == name) {
-                error = name + ": the prefab contains itself";
+    res.registerLoader<Prefab>(
+        {".json"},
+        [&engine](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+            std::string name = relativeName(engine, file);
+            json doc;
+            if (error = readJsonFile(file, doc); !error.empty()) return nullptr;
+            if (!doc.is_object() || doc.value("kind", "") != "prefab" || !doc.contains("object")) {
+                error = name + ": not a prefab file (expected {\"kind\": \"prefab\", \"object\": {...}})";
                 return nullptr;
             }
-        gPrefabStack.push_back(name);
-        std::unique_ptr<SceneObject> prototype;
-        error = buildObjectTree(engine, doc["object"], {name, nullptr}, prototype);
-        gPrefabStack.pop_back();
-        if (!error.empty()) return nullptr;
-        return std::make_shared<Prefab>(doc["object"], std::move(prototype));
-    });
-    res.registerLoader<Atlas>({".json"}, [&engine](const std::filesystem::path& file, std::string& error)
-                                             -> std::shared_ptr<Asset> {
-        json doc;
-        if (error = readJsonFile(file, doc); !error.empty()) return nullptr;
-        return Atlas::fromJson(doc, file, relativeName(engine, file), error);
-    });
-    res.registerLoader<SettingsAsset>({".json"}, [&engine](const std::filesystem::path& file, std::string& error)
-                                                     -> std::shared_ptr<Asset> {
-        std::string name = relativeName(engine, file);
-        json doc;
-        if (error = readJsonFile(file, doc); !error.empty()) return nullptr;
-        if (!doc.is_object() || doc.value("kind", "") != "settings" || !doc.contains("type") || !doc["type"].is_string()) {
-            error = name + ": not a settings file (expected {\"kind\": \"settings\", \"type\": \"Name\", ...})";
-            return nullptr;
-        }
-        const TypeInfo* info = engine.registry().find(doc["type"].get<std::string>());
-        if (!info || !info->createSettings) {
-            error = name + ": unknown settings type '" + doc["type"].get<std::string>() + "'";
-            return nullptr;
-        }
-        auto settings = info->createSettings();
-        LoadContext ctx;
-        ctx.engine = &engine;
-        ctx.file = name;
-        if (!ComponentRegistry::readFields(*info, settings.get(), doc, {"kind", "type"}, ctx)) {
-            error = name + ": " + ctx.error;
-            return nullptr;
-        }
-        return settings;
-    });
+            for (const auto& p : gPrefabStack)
+                if (p == name) {
+                    error = name + ": the prefab contains itself";
+                    return nullptr;
+                }
+            gPrefabStack.push_back(name);
+            std::unique_ptr<SceneObject> prototype;
+            error = buildObjectTree(engine, doc["object"], {name, nullptr}, prototype);
+            gPrefabStack.pop_back();
+            if (!error.empty()) return nullptr;
+            return std::make_shared<Prefab>(doc["object"], std::move(prototype));
+        });
+    res.registerLoader<Atlas>(
+        {".json"},
+        [&engine](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+            json doc;
+            if (error = readJsonFile(file, doc); !error.empty()) return nullptr;
+            return Atlas::fromJson(doc, file, relativeName(engine, file), error);
+        });
+    res.registerLoader<SettingsAsset>(
+        {".json"},
+        [&engine](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+            std::string name = relativeName(engine, file);
+            json doc;
+            if (error = readJsonFile(file, doc); !error.empty()) return nullptr;
+            if (!doc.is_object() || doc.value("kind", "") != "settings" || !doc.contains("type") ||
+                !doc["type"].is_string()) {
+                error = name +
+                        ": not a settings file (expected {\"kind\": \"settings\", \"type\": \"Name\", ...})";
+                return nullptr;
+            }
+            const TypeInfo* info = engine.registry().find(doc["type"].get<std::string>());
+            if (!info || !info->createSettings) {
+                error = name + ": unknown settings type '" + doc["type"].get<std::string>() + "'";
+                return nullptr;
+            }
+            auto settings = info->createSettings();
+            LoadContext ctx;
+            ctx.engine = &engine;
+            ctx.file = name;
+            if (!ComponentRegistry::readFields(*info, settings.get(), doc, {"kind", "type"}, ctx)) {
+                error = name + ": " + ctx.error;
+                return nullptr;
+            }
+            return settings;
+        });
     engine.setSceneBuilder(loadSceneContent);
 }
 

@@ -20,11 +20,12 @@ class SceneObject;
 //    "components": [{"type": "Camera", "enabled": true, "size": 568}],
 //    "children": [ ... ]}
 // or an instance of a prefab with a few overrides:
-//   {"prefab": "Prefab/Cloud", "id": "...", "name": "...", "position": [...], "active": false, "children": [...]}
+//   {"prefab": "Prefab/Cloud", "id": "...", "name": "...", "position": [...], "active": false, "children":
+//   [...]}
 // Scene files: {"kind": "scene", "objects": [ ...trees... ]}; ids are unique within one file.
 
 struct BuildOptions {
-    std::string file;                                  // for messages
+    std::string file;                                      // for messages
     const std::vector<SceneObject*>* externals = nullptr;  // targets of {"external": n} references
 };
 
@@ -34,7 +35,8 @@ std::string buildObjectTree(Engine& engine, const nlohmann::json& node, const Bu
                             std::unique_ptr<SceneObject>& out);
 
 /// Builds a scene file's objects into `scene` (as prototypes; the engine activates them).
-std::string buildScene(Engine& engine, const nlohmann::json& sceneJson, const std::string& file, Scene& scene);
+std::string buildScene(Engine& engine, const nlohmann::json& sceneJson, const std::string& file,
+                       Scene& scene);
 
 /// The engine's scene builder: reads "Scenes/<name>.json" from the resource roots.
 std::string loadSceneContent(Engine& engine, Scene& scene);

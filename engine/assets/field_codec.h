@@ -42,13 +42,14 @@ inline bool expected(LoadContext& ctx, const char* what, const nlohmann::json& v
     return ctx.fail(std::string("expected ") + what + ", got " + kindOf(v));
 }
 
-inline bool readFloats(const nlohmann::json& v, float* out, std::size_t min, std::size_t max, LoadContext& ctx,
-                       const char* what) {
+inline bool readFloats(const nlohmann::json& v, float* out, std::size_t min, std::size_t max,
+                       LoadContext& ctx, const char* what) {
     if (!v.is_array() || v.size() < min || v.size() > max) return expected(ctx, what, v);
     for (std::size_t i = 0; i < v.size(); i++) {
         if (!v[i].is_number()) return expected(ctx, what, v);
         out[i] = v[i].get<float>();
-        if (!std::isfinite(out[i])) return ctx.fail(std::string("expected ") + what + ", got a non-finite number");
+        if (!std::isfinite(out[i]))
+            return ctx.fail(std::string("expected ") + what + ", got a non-finite number");
     }
     return true;
 }
@@ -62,7 +63,8 @@ inline SceneObject* resolveRef(const nlohmann::json& v, LoadContext& ctx, bool& 
         if (!o) ok = ctx.fail("no object with id '" + id + "'");
         return o;
     }
-    if (v.is_object() && v.size() == 1 && v.contains("external") && v["external"].is_number_unsigned() && ctx.externals) {
+    if (v.is_object() && v.size() == 1 && v.contains("external") && v["external"].is_number_unsigned() &&
+        ctx.externals) {
         auto i = v["external"].get<std::size_t>();
         if (i < ctx.externals->size()) return (*ctx.externals)[i];
     }
@@ -97,13 +99,15 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         if (!v.is_number_integer()) return codec_detail::expected(ctx, "a whole number", v);
         if (v.is_number_unsigned()) {
             auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return ctx.fail("number out of range");
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                return ctx.fail("number out of range");
             out = static_cast<T>(u);
             return true;
         }
         auto i = v.get<std::int64_t>();
         if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-            (i > 0 && static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+            (i > 0 &&
+             static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
             return ctx.fail("number out of range");
         out = static_cast<T>(i);
         return true;
@@ -167,7 +171,8 @@ template <>
 struct FieldCodec<Color> {
     static bool read(const nlohmann::json& v, Color& out, LoadContext& ctx) {
         float f[4] = {255, 255, 255, 255};
-        if (!codec_detail::readFloats(v, f, 3, 4, ctx, "[r, g, b] or [r, g, b, a] from 0 to 255")) return false;
+        if (!codec_detail::readFloats(v, f, 3, 4, ctx, "[r, g, b] or [r, g, b, a] from 0 to 255"))
+            return false;
         for (float c : f)
             if (c < 0 || c > 255) return ctx.fail("colour channels go from 0 to 255");
         out = {f[0] / 255.0f, f[1] / 255.0f, f[2] / 255.0f, f[3] / 255.0f};
@@ -239,11 +244,13 @@ struct FieldCodec<TemplateOf<C>> {
         if (v.is_null()) return true;
         if (v.is_object() && v.size() == 1 && v.contains("prefab") && v["prefab"].is_string()) {
             std::string error;
-            auto prefab = ctx.engine->resources().template tryLoad<Prefab>(v["prefab"].get<std::string>(), error);
+            auto prefab =
+                ctx.engine->resources().template tryLoad<Prefab>(v["prefab"].get<std::string>(), error);
             if (!prefab) return ctx.fail(error);
             if constexpr (!std::is_same_v<C, SceneObject>) {
                 if (!prefab->template rootHas<C>())
-                    return ctx.fail("prefab '" + prefab->path() + "' has no component of the required type at its root");
+                    return ctx.fail("prefab '" + prefab->path() +
+                                    "' has no component of the required type at its root");
             }
             out.prefab = prefab;
             return true;

@@ -82,14 +82,17 @@ public:
             [m](void* inst, const nlohmann::json& v, LoadContext& ctx) {
                 return FieldCodec<M>::read(v, static_cast<C*>(inst)->*m, ctx);
             },
-            [m](const void* inst, SaveContext& ctx) { return FieldCodec<M>::write(static_cast<const C*>(inst)->*m, ctx); },
+            [m](const void* inst, SaveContext& ctx) {
+                return FieldCodec<M>::write(static_cast<const C*>(inst)->*m, ctx);
+            },
         });
         return *this;
     }
 
     /// A field read and written through accessors (for values that need work when set).
     template <class V>
-    FieldBinder& property(const std::string& name, std::function<V(const C&)> get, std::function<void(C&, V)> set) {
+    FieldBinder& property(const std::string& name, std::function<V(const C&)> get,
+                          std::function<void(C&, V)> set) {
         info_.fields.push_back(FieldInfo{
             name,
             [set](void* inst, const nlohmann::json& v, LoadContext& ctx) {
@@ -98,7 +101,9 @@ public:
                 set(*static_cast<C*>(inst), std::move(value));
                 return true;
             },
-            [get](const void* inst, SaveContext& ctx) { return FieldCodec<V>::write(get(*static_cast<const C*>(inst)), ctx); },
+            [get](const void* inst, SaveContext& ctx) {
+                return FieldCodec<V>::write(get(*static_cast<const C*>(inst)), ctx);
+            },
         });
         return *this;
     }

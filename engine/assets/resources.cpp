@@ -21,7 +21,8 @@ bool Resources::isValidPath(const std::string& path) {
     return true;
 }
 
-std::filesystem::path Resources::locate(const std::string& path, const std::vector<std::string>& extensions) const {
+std::filesystem::path Resources::locate(const std::string& path,
+                                        const std::vector<std::string>& extensions) const {
     if (!isValidPath(path)) return {};
     std::error_code ec;
     for (const auto& root : roots_)

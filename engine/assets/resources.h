@@ -23,7 +23,8 @@ class Engine;
 class Resources {
 public:
     /// Reads one file into an asset; sets `error` and returns null on failure.
-    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
+    using Loader =
+        std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
 
     explicit Resources(Engine& engine);
 
@@ -58,7 +59,8 @@ public:
     /// Every asset of class T under `folder` (and its subfolders), sorted by path. A file there
     /// that is not of class T, or that fails to load, is reported in `errors`.
     template <class T>
-    std::vector<std::shared_ptr<T>> loadAll(const std::string& folder, std::vector<std::string>* errors = nullptr) {
+    std::vector<std::shared_ptr<T>> loadAll(const std::string& folder,
+                                            std::vector<std::string>* errors = nullptr) {
         std::vector<std::shared_ptr<T>> out;
         for (const auto& path : listFolder(folder)) {
             std::string error;
@@ -83,8 +85,8 @@ public:
     static bool isValidPath(const std::string& path);
 
 private:
-    std::shared_ptr<Asset> loadAs(std::type_index type, bool isSettings, const std::string& path, std::string& error,
-                                  const std::function<bool(const Asset&)>& isT);
+    std::shared_ptr<Asset> loadAs(std::type_index type, bool isSettings, const std::string& path,
+                                  std::string& error, const std::function<bool(const Asset&)>& isT);
 
     struct LoaderEntry {
         std::vector<std::string> extensions;

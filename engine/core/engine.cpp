@@ -139,7 +139,8 @@ void Engine::forEachObject(const std::function<void(SceneObject&)>& visit) const
 std::optional<Vec2> Engine::screenPointOf(const SceneObject& object) {
     for (auto& m : modules_)
         if (auto p = m->screenPointOf(object)) return p;
-    if (Camera* cam = Camera::forLayer(*this, object.layer())) return cam->worldToScreen(object.position().xy(), screen_);
+    if (Camera* cam = Camera::forLayer(*this, object.layer()))
+        return cam->worldToScreen(object.position().xy(), screen_);
     return std::nullopt;
 }
 

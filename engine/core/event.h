@@ -51,8 +51,7 @@ public:
             if (!contains(e.id)) continue;  // removed by an earlier handler of this raise
             e.handler(args...);
         }
-        if (expired)
-            std::erase_if(entries_, [](const Entry& e) { return e.owned && e.owner.expired(); });
+        if (expired) std::erase_if(entries_, [](const Entry& e) { return e.owned && e.owner.expired(); });
     }
 
     std::size_t size() const { return entries_.size(); }

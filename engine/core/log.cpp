@@ -33,9 +33,11 @@ const char* logLevelName(LogLevel level) {
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
     if (s.toStderr && s.quietStderr == 0)
-        std::fprintf(stderr, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()),
+                     message.data());
     if (s.file) {
-        std::fprintf(s.file, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(s.file, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()),
+                     message.data());
         std::fflush(s.file);
     }
     if (s.sinks.empty()) return;

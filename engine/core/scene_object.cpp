@@ -48,7 +48,9 @@ void SceneObject::setPosition(Vec3 world) {
 
 Vec3 SceneObject::eulerAngles() const { return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_; }
 
-void SceneObject::setEulerAngles(Vec3 world) { localEuler_ = parent_ ? world - parent_->eulerAngles() : world; }
+void SceneObject::setEulerAngles(Vec3 world) {
+    localEuler_ = parent_ ? world - parent_->eulerAngles() : world;
+}
 
 Vec3 SceneObject::lossyScale() const {
     if (!parent_) return localScale_;

@@ -7,7 +7,8 @@
 
 namespace eng {
 
-Scheduler::Id Scheduler::schedule(Component& owner, double now, double waitSeconds, std::function<void()> action) {
+Scheduler::Id Scheduler::schedule(Component& owner, double now, double waitSeconds,
+                                  std::function<void()> action) {
     Id id = nextId_++;
     entries_.push_back({id, now + std::max(0.0, waitSeconds), Ref<Component>(&owner), std::move(action)});
     return id;
@@ -43,7 +44,8 @@ void Scheduler::advance(double now) {
     }
     std::sort(due.begin(), due.end());
     for (const auto& [when, id] : due) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [id = id](const Entry& e) { return e.id == id; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [id = id](const Entry& e) { return e.id == id; });
         if (it == entries_.end() || it->dead) continue;
         if (ownerGone(*it)) {
             it->dead = true;
@@ -57,11 +59,13 @@ void Scheduler::advance(double now) {
 }
 
 std::size_t Scheduler::pendingCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 bool Scheduler::isPending(Id id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id && !e.dead; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const Entry& e) { return e.id == id && !e.dead; });
 }
 
 }  // namespace eng

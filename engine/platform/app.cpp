@@ -107,7 +107,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
             exitCode = 1;
             break;
         }
-        if (status != ScriptRunner::Status::Running && !(status == ScriptRunner::Status::Finished && options.frames))
+        if (status != ScriptRunner::Status::Running &&
+            !(status == ScriptRunner::Status::Finished && options.frames))
             break;
         engine.frame(kHeadlessFrameSeconds);
         if (options.frames && ++frame >= *options.frames) break;

@@ -139,8 +139,9 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
         }
         case Flag::Lang:
             if (!isLangCode(value)) {
-                return name + " expects a language code like en, ja or zh-Hans (a letter, then letters, "
-                              "digits, '-' or '_', at most " +
+                return name +
+                       " expects a language code like en, ja or zh-Hans (a letter, then letters, "
+                       "digits, '-' or '_', at most " +
                        std::to_string(kMaxLangLength) + " characters), got " + quoted(value);
             }
             options.lang = value;

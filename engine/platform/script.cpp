@@ -161,8 +161,7 @@ bool parseArguments(Kind kind, const std::vector<std::string_view>& args, std::s
             return true;
         case Kind::Background:
         case Kind::Foreground:
-        case Kind::Quit:
-            return args.empty();
+        case Kind::Quit: return args.empty();
     }
     return false;
 }

@@ -32,8 +32,9 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
         switch (c.kind) {
             case K::Wait:
             case K::WaitSeconds: {
-                long frames = c.kind == K::Wait ? c.frames
-                                                : static_cast<long>(std::ceil(c.seconds / frameSeconds_ - 1e-6));
+                long frames = c.kind == K::Wait
+                                  ? c.frames
+                                  : static_cast<long>(std::ceil(c.seconds / frameSeconds_ - 1e-6));
                 if (frames <= 0) break;
                 waitFrames_ = frames - 1;  // this frame is the first of them
                 return Status::Running;
@@ -51,9 +52,7 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
                 releasePending_ = true;
                 return Status::Running;
             }
-            case K::Key:
-                input.pressKey(c.text);
-                return Status::Running;
+            case K::Key: input.pressKey(c.text); return Status::Running;
             case K::Background: engine_.broadcastAppPause(true); break;
             case K::Foreground: engine_.broadcastAppPause(false); break;
             case K::Snapshot: {

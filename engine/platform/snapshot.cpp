@@ -53,7 +53,10 @@ json writeScene(const Scene& s, bool active) {
     json objects = json::array();
     for (std::size_t i = 0; i < s.rootCount(); i++)
         if (!s.root(i)->isDestroyPending()) writeObject(*s.root(i), objects);
-    return {{"name", s.name()}, {"buildIndex", s.buildIndex()}, {"active", active}, {"objects", std::move(objects)}};
+    return {{"name", s.name()},
+            {"buildIndex", s.buildIndex()},
+            {"active", active},
+            {"objects", std::move(objects)}};
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 namespace eng {
 
 std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/stacktumble";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/stacktumble";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/stacktumble";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/stacktumble";
     return "stacktumble-data";
 }
 

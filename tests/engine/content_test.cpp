@@ -1,7 +1,8 @@
+#include "engine/assets/content.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/assets/atlas.h"
-#include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -46,15 +47,18 @@ TEST_F(ContentTest, EveryFaultNamesFileObjectAndField) {
          "object 'A': Recorder: field 'numbers': item 1: expected a whole number, got a string"},
         {R"([{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}])",
          "object 'A': Recorder: field 'lable': Recorder has no such field"},
-        {R"([{"name": "A", "components": [{"type": "Recoder"}]}])", "object 'A': unknown component type 'Recoder'"},
+        {R"([{"name": "A", "components": [{"type": "Recoder"}]}])",
+         "object 'A': unknown component type 'Recoder'"},
         {R"([{"id": "x", "name": "B"}, {"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "x"}}]}])",
          "object 'A': Recorder: field 'peer': object 'B' has no component of the required type"},
-        {R"([{"id": "x", "name": "A"}, {"id": "x", "name": "B"}])", "object 'B': key 'id': the id 'x' is used twice"},
+        {R"([{"id": "x", "name": "A"}, {"id": "x", "name": "B"}])",
+         "object 'B': key 'id': the id 'x' is used twice"},
         {R"([{"name": "A", "positon": [1, 2]}])", "object 'A': unknown key 'positon'"},
         {R"([{"name": "A", "position": [1]}])", "object 'A': key 'position': expected [x, y] or [x, y, z]"},
         {R"([{"name": "A", "children": [{"prefab": "Prefab/Missing"}]}])",
          "object 'A': resource 'Prefab/Missing' not found under the content folders"},
-        {R"([{"name": "A", "children": [{"prefab": "../outside"}]}])", "resource path '../outside' is not valid"},
+        {R"([{"name": "A", "children": [{"prefab": "../outside"}]}])",
+         "resource path '../outside' is not valid"},
         {R"([{"name": "A"}, ])", "Scenes/Broken.json: malformed JSON"},
     };
     for (const auto& c : cases) {
@@ -123,7 +127,8 @@ struct SampleSettings : SettingsAsset {
 
 TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
     engine.registry().addSettings<SampleSettings>("SampleSettings");
-    dir.write("Data/Sample.json", R"({"kind": "settings", "type": "SampleSettings", "title": "日本語", "count": 3})");
+    dir.write("Data/Sample.json",
+              R"({"kind": "settings", "type": "SampleSettings", "title": "日本語", "count": 3})");
     dir.write("Data/Bad.json", R"({"kind": "settings", "type": "SampleSettings", "count": 1.5})");
     auto settings = engine.resources().load<SampleSettings>("Data/Sample");
     ASSERT_TRUE(settings);
@@ -135,11 +140,12 @@ TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
 
     // A 4 x 2 PNG header is enough for the frame table's bounds check.
     const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                 'I', 'H', 'D', 'R', 0, 0, 0, 4, 0, 0, 0, 2};
+                                 'I',  'H', 'D', 'R', 0,    0,    0,    4,    0, 0, 0, 2};
     dir.write("Atlas/A.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
     dir.write("Atlas/A.json", R"({"kind": "atlas", "image": "A.png", "frames": [
         {"name": "left", "rect": [0, 0, 2, 2]}, {"name": "right", "rect": [2, 0, 2, 2], "pivot": [0, 0], "size": [70, 70]}]})");
-    dir.write("Atlas/B.json", R"({"kind": "atlas", "image": "A.png", "frames": [{"name": "x", "rect": [3, 0, 2, 2]}]})");
+    dir.write("Atlas/B.json",
+              R"({"kind": "atlas", "image": "A.png", "frames": [{"name": "x", "rect": [3, 0, 2, 2]}]})");
     auto atlas = engine.resources().load<Atlas>("Atlas/A");
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->frame("right")->size, Vec2(70, 70));

@@ -79,9 +79,17 @@ TEST(OptionsTest, AcceptsBoundaryValues) {
     const Case cases[] = {
         {{"--frames=1", "--seed=0", "--screen=1x1", "--lang=a"}, 1, 0, 1, 1, "a"},
         {{"--frames=9223372036854775807", "--seed=007", "--screen=16384X16384", "--lang=en_GB-x1"},
-         9223372036854775807L, 7, 16384, 16384, "en_GB-x1"},
+         9223372036854775807L,
+         7,
+         16384,
+         16384,
+         "en_GB-x1"},
         {{"--frames=60", "--seed=42", "--screen=640x1136", "--lang=" + std::string(35, 'k')},
-         60, 42, 640, 1136, std::string(35, 'k')},
+         60,
+         42,
+         640,
+         1136,
+         std::string(35, 'k')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));

@@ -56,8 +56,9 @@ TEST(RunnerTest, SequencesSnapshotShowsTweenProgressTheSameOnEveryRun) {
     auto script = dir.write("s.txt", "# half way through the first move\nwait 45\nsnapshot " +
                                          (dir / "a.json").string() + "\nwait-seconds 3.5\nsnapshot " +
                                          (dir / "b.json").string() + "\nquit\n");
-    std::vector<std::string> args = {"--headless", "--scene", "Sequences", "--script", script.string(),
-                                     "--data-dir", (dir / "data").string()};
+    std::vector<std::string> args = {
+        "--headless",           "--scene", "Sequences", "--script", script.string(), "--data-dir",
+        (dir / "data").string()};
     auto first = runGame(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::string a1 = readFile(dir / "a.json"), b1 = readFile(dir / "b.json");
@@ -96,9 +97,10 @@ TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
         {"name": "Director", "components": [{"type": "SequenceDemo", "target": {"ref": "gone"}}]}]})");
     auto broken = runGame({"--headless", "--frames", "1", "--content", (dir / "content").string()});
     EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_NE(broken.output.find("Scenes/Broken.json: object 'Director': SequenceDemo: field 'target': no object "
-                                 "with id 'gone'"),
-              std::string::npos)
+    EXPECT_NE(
+        broken.output.find("Scenes/Broken.json: object 'Director': SequenceDemo: field 'target': no object "
+                           "with id 'gone'"),
+        std::string::npos)
         << broken.output;
 
     auto script = dir.write("s.txt", "wait 2\ntap-object Nobody/Here\n");
