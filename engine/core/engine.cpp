@@ -7,6 +7,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/demo/demo_components.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 
@@ -19,6 +20,7 @@ Engine::Engine()
     : tweens_(std::make_unique<TweenManager>()),
       registry_(std::make_unique<ComponentRegistry>()),
       resources_(std::make_unique<Resources>(*this)),
+      prefs_(std::make_unique<PrefStore>(std::filesystem::path())),
       persistent_(std::make_unique<Scene>("DontDestroy", -1)) {
     // Objects made before the first load live in an unnamed start-up scene.
     scenes_.push_back(std::make_unique<Scene>("", -1));
@@ -35,6 +37,10 @@ Engine::~Engine() {
 }
 
 Engine* Engine::current() { return gCurrent; }
+
+void Engine::setPrefsFile(std::filesystem::path file) {
+    prefs_ = std::make_unique<PrefStore>(std::move(file));
+}
 
 void Engine::addModule(std::shared_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
 

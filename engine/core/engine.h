@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 namespace eng {
 
 class ComponentRegistry;
+class PrefStore;
 class Resources;
 class TweenManager;
 
@@ -77,6 +79,10 @@ public:
     Resources& resources() { return *resources_; }
     PlatformInfo& platform() { return platform_; }
     Screen& screen() { return screen_; }
+    /// The player's lasting state. Until setPrefsFile it is kept in memory only and cannot be saved.
+    PrefStore& prefs() { return *prefs_; }
+    /// Replaces the store with an empty one kept in `file`; call prefs().load() next.
+    void setPrefsFile(std::filesystem::path file);
 
     void addModule(std::shared_ptr<EngineModule> module);
     template <class T>
@@ -182,6 +188,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<ComponentRegistry> registry_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<PrefStore> prefs_;
     PlatformInfo platform_;
     Screen screen_;
     std::vector<std::shared_ptr<EngineModule>> modules_;

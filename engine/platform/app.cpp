@@ -13,6 +13,7 @@
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
 #include "engine/platform/system.h"
+#include "engine/prefs/pref_store.h"
 
 namespace eng {
 namespace {
@@ -35,6 +36,14 @@ std::vector<std::filesystem::path> contentRoots(const Options& options) {
     return roots;
 }
 
+// Prints the data folder's preferences as JSON; touches nothing but a corrupt file (moved aside).
+int dumpPrefsOf(const std::string& dataDir) {
+    PrefStore store(std::filesystem::path(dataDir) / "prefs.dat");
+    bool loaded = store.load();
+    std::cout << dumpPrefs(store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return loaded ? 0 : 1;
+}
+
 }  // namespace
 
 int runApp(int argc, char** argv, const GameHooks& hooks) {
@@ -50,8 +59,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         std::cout << "stacktumble " << ST_VERSION << "\n";
         return 0;
     }
+    if (options.dumpPrefs) return dumpPrefsOf(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
     if (!options.headless) return usageError("this build has no window yet; run it with --headless");
-    if (options.dumpPrefs) return usageError("--dump-prefs: this build has no preference store yet");
 
     for (const auto& d : options.contentDirs)
         if (!std::filesystem::is_directory(d)) return usageError("--content: '" + d + "' is not a folder");
@@ -76,6 +85,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
 
     Engine engine;
     if (options.seed) engine.random().setSeed(*options.seed);
+    engine.setPrefsFile(std::filesystem::path(dataDir) / "prefs.dat");
+    engine.prefs().load();  // a failure is logged; the game starts with empty preferences
     PlatformInfo& platform = engine.platform();
     platform.headless = options.headless;
     platform.dataDir = dataDir;
@@ -114,6 +125,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         if (options.frames && ++frame >= *options.frames) break;
     }
     engine.broadcastAppQuit();
+    if (engine.prefs().hasUnsavedChanges()) engine.prefs().flush();
     engine.shutdown();
     Log::closeFile();
     return exitCode;

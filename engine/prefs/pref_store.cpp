@@ -1,0 +1,508 @@
+#include "engine/prefs/pref_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+constexpr char kMagic[4] = {'S', 'T', 'P', 'F'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kHeaderBytes = 12;  // magic, version, entry count
+constexpr std::size_t kCrcBytes = 4;
+constexpr std::size_t kMinEntryBytes = 1 + 4 + 4;  // kind, key length, smallest value
+// Far above any real save; bounds what a damaged file can make us allocate.
+constexpr std::uint64_t kMaxFileBytes = 256u << 20;
+
+using Values = std::map<std::string, std::variant<std::int32_t, float, std::string>>;
+
+enum KindByte : std::uint8_t { kIntByte = 1, kFloatByte = 2, kStringByte = 3 };
+
+std::uint32_t crc32(const char* data, std::size_t size) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+        c = table[(c ^ static_cast<std::uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::uint32_t getU32(const std::string& in, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<std::uint8_t>(in[at + i])) << (8 * i);
+    return v;
+}
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// Bounds-checked reader over the entry area; every failure is a reason the file is corrupt.
+class Reader {
+public:
+    Reader(const std::string& bytes, std::size_t begin, std::size_t end)
+        : bytes_(bytes), pos_(begin), end_(end) {}
+
+    std::size_t remaining() const { return end_ - pos_; }
+    bool u8(std::uint8_t& v) {
+        if (remaining() < 1) return false;
+        v = static_cast<std::uint8_t>(bytes_[pos_++]);
+        return true;
+    }
+    bool u32(std::uint32_t& v) {
+        if (remaining() < 4) return false;
+        v = getU32(bytes_, pos_);
+        pos_ += 4;
+        return true;
+    }
+    bool text(std::string& v) {
+        std::uint32_t size = 0;
+        if (!u32(size) || size > remaining()) return false;
+        v.assign(bytes_, pos_, size);
+        pos_ += size;
+        return true;
+    }
+
+private:
+    const std::string& bytes_;
+    std::size_t pos_;
+    std::size_t end_;
+};
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+ReadStatus readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = errnoText(errno);
+        return ReadStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errnoText(errno);
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    // An oversized file is read only up to the limit; the caller rejects it as corrupt.
+    std::uint64_t want = std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), kMaxFileBytes + 1);
+    out.clear();
+    out.reserve(want);
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errnoText(errno);
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > kMaxFileBytes) break;
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+// Returns "" when `bytes` is a whole, undamaged store, else why not.
+std::string decode(const std::string& bytes, Values& out) {
+    if (bytes.size() > kMaxFileBytes) return "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    if (bytes.size() < kHeaderBytes + kCrcBytes)
+        return "too short (" + std::to_string(bytes.size()) + " bytes)";
+    if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return "not a preferences file";
+    std::uint32_t version = getU32(bytes, 4);
+    if (version != kVersion) return "unsupported version " + std::to_string(version);
+    std::size_t body = bytes.size() - kCrcBytes;
+    if (crc32(bytes.data(), body) != getU32(bytes, body)) return "checksum mismatch";
+
+    std::uint32_t count = getU32(bytes, 8);
+    Reader in(bytes, kHeaderBytes, body);
+    if (count > in.remaining() / kMinEntryBytes) return "claims " + std::to_string(count) + " entries";
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint8_t kind = 0;
+        std::string key;
+        if (!in.u8(kind) || !in.text(key)) return "entry " + std::to_string(i) + " is cut short";
+        if (out.count(key)) return "entry " + std::to_string(i) + " repeats a key";
+        std::uint32_t word = 0;
+        std::string text;
+        switch (kind) {
+            case kIntByte:
+                if (!in.u32(word)) return "entry " + std::to_string(i) + " is cut short";
+                out.emplace(std::move(key), static_cast<std::int32_t>(word));
+                break;
+            case kFloatByte: {
+                if (!in.u32(word)) return "entry " + std::to_string(i) + " is cut short";
+                float f;
+                std::memcpy(&f, &word, sizeof f);
+                out.emplace(std::move(key), f);
+                break;
+            }
+            case kStringByte:
+                if (!in.text(text)) return "entry " + std::to_string(i) + " is cut short";
+                out.emplace(std::move(key), std::move(text));
+                break;
+            default: return "entry " + std::to_string(i) + " has unknown kind " + std::to_string(kind);
+        }
+    }
+    if (in.remaining() != 0) return std::to_string(in.remaining()) + " stray bytes after the entries";
+    return "";
+}
+
+std::string encode(const Values& values) {
+    std::string out(kMagic, sizeof kMagic);
+    putU32(out, kVersion);
+    putU32(out, static_cast<std::uint32_t>(values.size()));
+    for (const auto& [key, value] : values) {
+        out.push_back(static_cast<char>(value.index() == 0   ? kIntByte
+                                        : value.index() == 1 ? kFloatByte
+                                                             : kStringByte));
+        putU32(out, static_cast<std::uint32_t>(key.size()));
+        out += key;
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            putU32(out, static_cast<std::uint32_t>(*i));
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            std::uint32_t bits;
+            std::memcpy(&bits, f, sizeof bits);
+            putU32(out, bits);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            putU32(out, static_cast<std::uint32_t>(s.size()));
+            out += s;
+        }
+        if (out.size() > kMaxFileBytes) break;  // the caller refuses it
+    }
+    putU32(out, crc32(out.data(), out.size()));
+    return out;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// Makes a rename in `folder` survive a power cut. Returns "" or the reason it failed.
+std::string syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errnoText(errno);
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; the rename is as durable as they allow.
+    if (rc != 0 && err != EINVAL) return errnoText(err);
+    return "";
+}
+
+std::filesystem::path asideName(const std::filesystem::path& file) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = file.string() + ".corrupt-" + stamp;
+    std::filesystem::path candidate = base;
+    std::error_code ec;
+    for (int n = 2;
+         std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found; ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+bool PrefStore::load() {
+    values_.clear();
+    dirty_ = false;
+    protectFile_ = false;
+    if (file_.empty()) return true;
+
+    std::string bytes, error;
+    switch (readWholeFile(file_, bytes, error)) {
+        case ReadStatus::Missing: return true;
+        case ReadStatus::Failed:
+            protectFile_ = true;
+            Log::error("cannot read the preferences file " + quoted(file_) + ": " + error +
+                       "; starting with empty preferences and leaving the file as it is");
+            return false;
+        case ReadStatus::Ok: break;
+    }
+
+    std::string reason = decode(bytes, values_);
+    if (reason.empty()) return true;
+    values_.clear();
+
+    std::filesystem::path aside = asideName(file_);
+    if (std::rename(file_.c_str(), aside.c_str()) != 0) {
+        std::string why = errnoText(errno);
+        protectFile_ = true;
+        Log::error("the preferences file " + quoted(file_) + " is corrupt (" + reason +
+                   ") and cannot be moved to " + quoted(aside) + ": " + why +
+                   "; starting with empty preferences, not saving over it");
+        return false;
+    }
+    syncFolder(folderOf(file_));
+    Log::error("the preferences file " + quoted(file_) + " is corrupt (" + reason + "); moved it to " +
+               quoted(aside) + " and started with empty preferences");
+    return false;
+}
+
+void PrefStore::set(const std::string& key, Value value) {
+    values_[key] = std::move(value);
+    dirty_ = true;
+}
+
+void PrefStore::setInt(const std::string& key, std::int32_t value) { set(key, value); }
+void PrefStore::setFloat(const std::string& key, float value) { set(key, value); }
+void PrefStore::setString(const std::string& key, const std::string& value) { set(key, value); }
+
+std::int32_t PrefStore::getInt(const std::string& key, std::int32_t def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : def;
+}
+
+float PrefStore::getFloat(const std::string& key, float def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string PrefStore::getString(const std::string& key, const std::string& def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : def;
+}
+
+bool PrefStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PrefStore::deleteKey(const std::string& key) {
+    if (values_.erase(key)) dirty_ = true;
+}
+
+void PrefStore::deleteAll() {
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+std::optional<PrefKind> PrefStore::kindOf(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return static_cast<PrefKind>(it->second.index());
+}
+
+std::vector<std::string> PrefStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_) out.push_back(key);
+    return out;
+}
+
+bool PrefStore::flush() {
+    if (file_.empty()) {
+        Log::error("cannot save preferences: the store has no file");
+        return false;
+    }
+    if (protectFile_) {
+        Log::error("not saving preferences over " + quoted(file_) +
+                   ", which could not be read or moved aside");
+        return false;
+    }
+    std::string bytes = encode(values_);
+    if (bytes.size() > kMaxFileBytes) {
+        Log::error("cannot save preferences to " + quoted(file_) + ": more than " +
+                   std::to_string(kMaxFileBytes) + " bytes");
+        return false;
+    }
+
+    std::filesystem::path tmp = file_.string() + ".tmp";
+    auto fail = [&](const char* what, int err) {
+        Log::error("cannot save preferences to " + quoted(file_) + ": " + what + " " + quoted(tmp) + ": " +
+                   errnoText(err));
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("creating", errno);
+    errno = 0;
+    if (!writeAll(fd, bytes)) {
+        int err = errno ? errno : ENOSPC;
+        ::close(fd);
+        return fail("writing", err);
+    }
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail("syncing", err);
+    }
+    if (::close(fd) != 0) return fail("closing", errno);
+    if (std::rename(tmp.c_str(), file_.c_str()) != 0) return fail("renaming", errno);
+    if (std::string err = syncFolder(folderOf(file_)); !err.empty()) {
+        Log::error("saved preferences to " + quoted(file_) + " but cannot sync its folder: " + err);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `s[i]` (no overlongs, surrogates or code points past
+// U+10FFFF, as the JSON writer demands), or 0.
+std::size_t utf8SequenceAt(const std::string& s, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+    std::uint8_t b = byte(i);
+    if (b < 0x80) return 1;
+    std::size_t len;
+    std::uint8_t lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < len; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return len;
+}
+
+// Returns whether `s` was valid UTF-8; `out` is `s` with every bad byte as U+FFFD.
+bool cleanUtf8(const std::string& s, std::string& out) {
+    out.clear();
+    bool valid = true;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = utf8SequenceAt(s, i);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            valid = false;
+            ++i;
+        } else {
+            out.append(s, i, len);
+            i += len;
+        }
+    }
+    return valid;
+}
+
+std::string hexOf(const std::string& s) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (unsigned char c : s) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+}  // namespace
+
+nlohmann::json dumpPrefs(const PrefStore& store) {
+    nlohmann::json out = nlohmann::json::object();
+    std::vector<std::pair<std::string, std::string>> badKeys;  // cleaned, original
+    std::string clean;
+    auto entry = [&](const std::string& key) {
+        nlohmann::json e = nlohmann::json::object();
+        switch (*store.kindOf(key)) {
+            case PrefKind::Int:
+                e["slot"] = "int";
+                e["raw"] = store.getInt(key);
+                break;
+            case PrefKind::Float: {
+                float f = store.getFloat(key);
+                e["slot"] = "float";
+                if (std::isfinite(f)) {
+                    e["raw"] = static_cast<double>(f);
+                } else {
+                    std::uint32_t bits;
+                    std::memcpy(&bits, &f, sizeof bits);
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "0x%08x", bits);
+                    e["raw"] = nullptr;
+                    e["bits"] = hex;
+                }
+                break;
+            }
+            case PrefKind::String: {
+                std::string s = store.getString(key);
+                e["slot"] = "string";
+                std::string shown;
+                if (cleanUtf8(s, shown)) {
+                    e["raw"] = std::move(s);
+                } else {
+                    e["raw"] = std::move(shown);
+                    e["rawHex"] = hexOf(s);
+                }
+                break;
+            }
+        }
+        return e;
+    };
+    for (const std::string& key : store.keys()) {
+        if (cleanUtf8(key, clean))
+            out[key] = entry(key);
+        else
+            badKeys.emplace_back(clean, key);
+    }
+    // After the valid keys, so a cleaned key never takes a real key's place.
+    for (const auto& [cleaned, key] : badKeys) {
+        std::string name = cleaned;
+        for (int n = 2; out.contains(name); ++n) name = cleaned + " (" + std::to_string(n) + ")";
+        nlohmann::json e = entry(key);
+        e["keyHex"] = hexOf(key);
+        out[name] = std::move(e);
+    }
+    return out;
+}
+
+}  // namespace eng

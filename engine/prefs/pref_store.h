@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+enum class PrefKind { Int, Float, String };
+
+/// The player's lasting state: one int, float or string per key, kept in a file (see docs/PREFS.md).
+/// Changes stay in memory until flush(). Keys and strings are byte strings; floats keep their bits.
+class PrefStore {
+public:
+    /// The store lives in `file` (e.g. <data dir>/prefs.dat). An empty path makes a store that is
+    /// never saved: its flush fails.
+    explicit PrefStore(std::filesystem::path file);
+
+    /// Replaces the contents with the file's. A missing file gives an empty store. A corrupt file is
+    /// moved aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (never deleted) and the store starts empty.
+    /// A file that cannot be read is left alone, and flush refuses to replace it. Both log an error
+    /// naming the file and return false.
+    bool load();
+
+    void setInt(const std::string& key, std::int32_t value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+
+    /// `def` when the key is missing or holds another kind.
+    std::int32_t getInt(const std::string& key, std::int32_t def = 0) const;
+    float getFloat(const std::string& key, float def = 0) const;
+    std::string getString(const std::string& key, const std::string& def = "") const;
+
+    bool hasKey(const std::string& key) const;
+    void deleteKey(const std::string& key);
+    void deleteAll();
+    std::optional<PrefKind> kindOf(const std::string& key) const;
+    /// In byte order.
+    std::vector<std::string> keys() const;
+
+    /// Writes the store to its file atomically and durably. On failure logs an error, returns false
+    /// and leaves the old file as it was.
+    bool flush();
+    /// True when something changed since the last load or successful flush.
+    bool hasUnsavedChanges() const { return dirty_; }
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    void set(const std::string& key, Value value);
+
+    std::filesystem::path file_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+    // Set when load could not read the file or move it aside: flushing would destroy it.
+    bool protectFile_ = false;
+};
+
+/// The store as JSON: {"key": {"slot": "int"|"float"|"string", "raw": value}, ...}. The result is
+/// always valid UTF-8, so dumping it never throws: a key or string that is not valid UTF-8 shows
+/// each bad byte as U+FFFD and its entry gets "keyHex" / "rawHex" with the exact bytes in hex. A
+/// NaN or infinite float has "raw": null and "bits": "0x7fc00000" (its IEEE-754 bits).
+nlohmann::json dumpPrefs(const PrefStore& store);
+
+}  // namespace eng
