@@ -5,6 +5,7 @@
 #include "engine/assets/content.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
 #include "engine/demo/demo_components.h"
 #include "engine/prefs/pref_store.h"
@@ -29,6 +30,7 @@ Engine::Engine()
     gCurrent = this;
     registerEngineTypes(*registry_);
     registerContentLoaders(*this);
+    registerAudioContent(*this);
 }
 
 Engine::~Engine() {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/options.h"
@@ -94,6 +95,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     platform.deviceModel = deviceModelName();
     if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
     engine.resources().setRoots(contentRoots(options));
+    engine.addModule(AudioModule::forRun(options.headless));
     if (hooks.registerTypes) hooks.registerTypes(engine.registry());
 
     if (std::string err = loadBuildList(engine); !err.empty()) {
