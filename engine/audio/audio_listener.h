@@ -10,8 +10,9 @@ namespace eng {
 class AudioListener : public Component {
 public:
     static void reflect(FieldBinder<AudioListener>& f) {
-        f.property<float>("volume", [](const AudioListener& l) { return l.volume(); },
-                          [](AudioListener& l, float v) { l.setVolume(v); });
+        f.property<float>(
+            "volume", [](const AudioListener& l) { return l.volume(); },
+            [](AudioListener& l, float v) { l.setVolume(v); });
     }
 
     float volume() const { return volume_; }

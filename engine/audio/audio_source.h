@@ -24,12 +24,15 @@ public:
         f.property<std::shared_ptr<AudioClip>>(
              "clip", [](const AudioSource& s) { return s.clip(); },
              [](AudioSource& s, std::shared_ptr<AudioClip> c) { s.setClip(std::move(c)); })
-            .property<float>("volume", [](const AudioSource& s) { return s.volume(); },
-                             [](AudioSource& s, float v) { s.setVolume(v); })
-            .property<float>("pitch", [](const AudioSource& s) { return s.pitch(); },
-                             [](AudioSource& s, float v) { s.setPitch(v); })
-            .property<bool>("loop", [](const AudioSource& s) { return s.loop(); },
-                            [](AudioSource& s, bool v) { s.setLoop(v); })
+            .property<float>(
+                "volume", [](const AudioSource& s) { return s.volume(); },
+                [](AudioSource& s, float v) { s.setVolume(v); })
+            .property<float>(
+                "pitch", [](const AudioSource& s) { return s.pitch(); },
+                [](AudioSource& s, float v) { s.setPitch(v); })
+            .property<bool>(
+                "loop", [](const AudioSource& s) { return s.loop(); },
+                [](AudioSource& s, bool v) { s.setLoop(v); })
             .field("playOnAwake", &AudioSource::playOnAwake);
     }
 

@@ -26,8 +26,8 @@ std::vector<std::int16_t> tone(int frames, int channels, int rate, double amplit
     std::vector<std::int16_t> s;
     for (int i = 0; i < frames; i++)
         for (int c = 0; c < channels; c++)
-            s.push_back(static_cast<std::int16_t>(
-                std::lrint(amplitude * std::sin(2 * M_PI * 440 * i / rate))));
+            s.push_back(
+                static_cast<std::int16_t>(std::lrint(amplitude * std::sin(2 * M_PI * 440 * i / rate))));
     return s;
 }
 

@@ -1,5 +1,3 @@
-#include "engine/prefs/pref_store.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
+#include "engine/prefs/pref_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
