@@ -9,6 +9,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/options.h"
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
@@ -75,6 +76,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         Log::warning("cannot write the log file in " + dataDir);
 
     Engine engine;
+    engine.addModule(std::make_shared<PhysicsWorld>(engine));
     if (options.seed) engine.random().setSeed(*options.seed);
     PlatformInfo& platform = engine.platform();
     platform.headless = options.headless;
