@@ -1,6 +1,7 @@
 #include "engine/demo/demo_components.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 
 namespace eng {
@@ -38,6 +39,7 @@ void registerEngineTypes(ComponentRegistry& registry) {
     registry.add<Camera>("Camera");
     registry.add<Spinner>("Spinner");
     registry.add<SequenceDemo>("SequenceDemo");
+    registerPhysicsTypes(registry);
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/options.h"
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
@@ -85,6 +86,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         Log::warning("cannot write the log file in " + dataDir);
 
     Engine engine;
+    engine.addModule(std::make_shared<PhysicsWorld>(engine));
     if (options.seed) engine.random().setSeed(*options.seed);
     engine.setPrefsFile(std::filesystem::path(dataDir) / "prefs.dat");
     engine.prefs().load();  // a failure is logged; the game starts with empty preferences
