@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_types.h"
 
 namespace eng {
 
@@ -34,10 +36,18 @@ void SequenceDemo::describe(nlohmann::json& out) const {
     out["sequencePlaying"] = sequence_->isPlaying();
 }
 
+void TapCounter::onClick() {
+    count++;
+    if (Label* l = label.get()) l->text = prefix + std::to_string(count);
+    if (Sprite* s = object().getComponent<Sprite>()) s->color = count % 2 ? tappedColor : idleColor;
+}
+
 void registerEngineTypes(ComponentRegistry& registry) {
     registry.add<Camera>("Camera");
+    registerUiTypes(registry);
     registry.add<Spinner>("Spinner");
     registry.add<SequenceDemo>("SequenceDemo");
+    registry.add<TapCounter>("TapCounter");
 }
 
 }  // namespace eng

@@ -69,6 +69,7 @@ TEST_F(SchedulerTest, OwnerDestroyedOrDeactivatedDropsItsCalls) {
     for (const auto& c : cases) {
         SceneObject* parent = engine.createObject("Parent");
         auto* o = engine.createObject("Child", parent);
+        Ref<SceneObject> child(o);  // the "destroyed" case frees it
         auto* own = o->addComponent<Owner>();
         int calls = 0;
         engine.delay(*own, 0.1, [&] { calls++; });
@@ -76,7 +77,7 @@ TEST_F(SchedulerTest, OwnerDestroyedOrDeactivatedDropsItsCalls) {
         c.act(*o);
         frames(30);
         EXPECT_EQ(calls, 0) << c.name;
-        if (!o->isDestroyPending()) {
+        if (child) {
             o->setActive(true);
             parent->setActive(true);
             frames(30);
