@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 namespace {
@@ -355,6 +356,7 @@ SceneObject* instantiate(Engine& engine, const Template& source, SceneObject* pa
 
 void registerContentLoaders(Engine& engine) {
     Resources& res = engine.resources();
+    registerTextureLoader(res);
     res.registerLoader<Prefab>(
         {".json"},
         [&engine](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {

@@ -16,6 +16,12 @@ public:
     bool releasedThisFrame() const { return released_; }
     bool held() const { return held_; }
     Vec2 pointerPosition() const { return position_; }
+    /// The interface hit a widget with this frame's press; the game must not act on it.
+    bool pressTakenByInterface() const { return pressTaken_; }
+    /// A press went down in this frame and no widget took it.
+    bool gamePressedThisFrame() const { return pressed_ && !pressTaken_; }
+    /// A mouse is over the screen (touches and scripted taps do not hover).
+    bool hovering() const { return hovering_; }
     /// Key names are lower case: "space", "escape", "m", "return", "f11", ...
     bool keyPressedThisFrame(const std::string& key) const { return keys_.count(key) > 0; }
 
@@ -30,11 +36,14 @@ public:
         position_ = screen;
     }
     void move(Vec2 screen) { position_ = screen; }
+    void setHovering(bool hovering) { hovering_ = hovering; }
+    void takePress() { pressTaken_ = true; }
     void pressKey(const std::string& key) { keys_.insert(key); }
     /// Clears the per-frame edges; called after the frame.
     void endFrame() {
         pressed_ = false;
         released_ = false;
+        pressTaken_ = false;
         keys_.clear();
     }
 
@@ -42,6 +51,8 @@ private:
     bool pressed_ = false;
     bool released_ = false;
     bool held_ = false;
+    bool pressTaken_ = false;
+    bool hovering_ = false;
     Vec2 position_;
     std::set<std::string> keys_;
 };

@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_types.h"
 
 namespace eng {
 
@@ -35,10 +37,18 @@ void SequenceDemo::describe(nlohmann::json& out) const {
     out["sequencePlaying"] = sequence_->isPlaying();
 }
 
+void TapCounter::onClick() {
+    count++;
+    if (Label* l = label.get()) l->text = prefix + std::to_string(count);
+    if (Sprite* s = object().getComponent<Sprite>()) s->color = count % 2 ? tappedColor : idleColor;
+}
+
 void registerEngineTypes(ComponentRegistry& registry) {
     registry.add<Camera>("Camera");
+    registerUiTypes(registry);
     registry.add<Spinner>("Spinner");
     registry.add<SequenceDemo>("SequenceDemo");
+    registry.add<TapCounter>("TapCounter");
     registerPhysicsTypes(registry);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/label.h"
 
 namespace eng {
 
@@ -46,8 +47,28 @@ private:
     std::shared_ptr<Sequence> sequence_;
 };
 
+/// Counts clicks on its object: shows "<prefix><count>" on `label` and switches the object's
+/// Sprite between two colours, so a tap is visible on screen and in snapshots.
+class TapCounter : public Component {
+public:
+    Ref<Label> label;
+    std::string prefix = "Taps: ";
+    int count = 0;
+    Color idleColor;
+    Color tappedColor = Color::fromBytes(255, 170, 60);
+
+    static void reflect(FieldBinder<TapCounter>& f) {
+        f.field("label", &TapCounter::label)
+            .field("prefix", &TapCounter::prefix)
+            .field("count", &TapCounter::count)
+            .field("idleColor", &TapCounter::idleColor)
+            .field("tappedColor", &TapCounter::tappedColor);
+    }
+    void onClick() override;
+};
+
 class ComponentRegistry;
-/// The engine's own content types: cameras and the demonstration components.
+/// The engine's own content types: cameras, the interface kit and the demonstration components.
 void registerEngineTypes(ComponentRegistry& registry);
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/platform/app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -15,7 +16,10 @@
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
 #include "engine/platform/system.h"
+#include "engine/platform/window.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/ui_module.h"
 
 namespace eng {
 namespace {
@@ -62,7 +66,6 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         return 0;
     }
     if (options.dumpPrefs) return dumpPrefsOf(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
-    if (!options.headless) return usageError("this build has no window yet; run it with --headless");
 
     for (const auto& d : options.contentDirs)
         if (!std::filesystem::is_directory(d)) return usageError("--content: '" + d + "' is not a folder");
@@ -85,6 +88,18 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (!options.headless && !Log::openFile(dataDir + "/stacktumble.log"))
         Log::warning("cannot write the log file in " + dataDir);
 
+    // Declared before the engine: its renderer draws into the window until the engine goes.
+    Window window;
+    const bool windowed = !options.headless;
+    if (windowed) {
+        ScreenSize size = options.screen.value_or(ScreenSize{Window::kDefaultWidth, Window::kDefaultHeight});
+        std::string err;
+        if (!window.open(size.width, size.height, err)) {
+            Log::error(err);
+            return 1;
+        }
+    }
+
     Engine engine;
     engine.addModule(std::make_shared<PhysicsWorld>(engine));
     if (options.seed) engine.random().setSeed(*options.seed);
@@ -97,7 +112,18 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     platform.deviceModel = deviceModelName();
     if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
     engine.resources().setRoots(contentRoots(options));
+
+    engine.addModule(std::make_shared<UiModule>());
+    std::string renderError;
+    auto renderer = windowed ? RenderModule::forWindow(engine, window.sdl(), renderError)
+                             : RenderModule::headless(engine, renderError);
+    if (!renderer) {
+        Log::error(renderError);
+        return 1;
+    }
+    engine.addModule(renderer);
     engine.addModule(AudioModule::forRun(options.headless));
+    if (windowed) window.attach(engine);
     if (hooks.registerTypes) hooks.registerTypes(engine.registry());
 
     if (std::string err = loadBuildList(engine); !err.empty()) {
@@ -113,20 +139,25 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
     if (std::string err = engine.loadSceneNow(first); !err.empty()) return 1;  // logged with its cause
 
-    ScriptRunner runner(engine, std::move(script), kHeadlessFrameSeconds);
+    const float scriptFrameSeconds =
+        windowed ? 1.0f / std::max(1, engine.time().targetFrameRate()) : kHeadlessFrameSeconds;
+    ScriptRunner runner(engine, std::move(script), scriptFrameSeconds);
     int exitCode = 0;
     for (long frame = 0;;) {
+        if (windowed && !window.pumpEvents(engine)) break;  // the player closed the window
         ScriptRunner::Status status = runner.beforeFrame();
         if (status == ScriptRunner::Status::Failed) {
             Log::error(options.script + ": " + runner.error());
             exitCode = 1;
             break;
         }
-        if (status != ScriptRunner::Status::Running &&
-            !(status == ScriptRunner::Status::Finished && options.frames))
+        // A window stays open after its script; the player, quit or --frames ends it.
+        if (status == ScriptRunner::Status::Quit ||
+            (status == ScriptRunner::Status::Finished && !options.frames && !windowed))
             break;
-        engine.frame(kHeadlessFrameSeconds);
+        engine.frame(windowed ? window.frameSeconds(engine.time().targetFrameRate()) : kHeadlessFrameSeconds);
         if (options.frames && ++frame >= *options.frames) break;
+        if (windowed) window.pace(engine.time().targetFrameRate());
     }
     engine.broadcastAppQuit();
     if (engine.prefs().hasUnsavedChanges()) engine.prefs().flush();

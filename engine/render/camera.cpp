@@ -23,7 +23,10 @@ Camera* Camera::forLayer(Engine& engine, int layer) {
     Camera* best = nullptr;
     engine.forEachActiveObject([&](SceneObject& o) {
         for (Camera* cam : o.getComponents<Camera>())
-            if (cam->enabled() && cam->sees(layer) && (!best || cam->depth > best->depth)) best = cam;
+            // Among equal depths the later one draws last, so it is the one seen.
+            if (cam->enabled() && !cam->drawsOwnTreeOnly() && cam->sees(layer) &&
+                (!best || cam->depth >= best->depth))
+                best = cam;
         return true;
     });
     return best;

@@ -35,8 +35,17 @@ public:
     /// Screen pixels (origin top left) to a world point in the camera's plane.
     Vec2 screenToWorld(Vec2 screenPoint, const Screen& screen) const;
     Vec2 worldToScreen(Vec2 world, const Screen& screen) const;
-    /// The camera whose view draws `layer` (highest depth wins, as it is drawn last).
+    /// The camera whose view draws `layer` (highest depth wins, as it is drawn last); own-tree
+    /// cameras draw no layer as such.
     static Camera* forLayer(Engine& engine, int layer);
+
+    /// A camera that draws only the tree below its own object, and is the only one that draws
+    /// it (an interface root's camera), whatever the layers say.
+    bool drawsOwnTreeOnly() const { return ownTreeOnly_; }
+    void setDrawsOwnTreeOnly(bool only) { ownTreeOnly_ = only; }
+
+private:
+    bool ownTreeOnly_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/assets/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+class DrawContext;
+
+/// Something a camera draws: sprites, labels, images, and invisible hit areas. Drawn by depth,
+/// then in tree order; a tap goes to the topmost one that takes clicks.
+class Drawable : public Component {
+public:
+    int depth = 0;
+
+    template <class C>
+    static void reflectDrawable(FieldBinder<C>& f) {
+        f.field("depth", &Drawable::depth);
+    }
+
+    virtual void draw(DrawContext& ctx) { (void)ctx; }
+    /// The rectangle it covers in its object's local units; false when it covers nothing.
+    virtual bool localBounds(Vec2& min, Vec2& max) const {
+        (void)min;
+        (void)max;
+        return false;
+    }
+    /// A tap on it is taken by the interface and clicks its object.
+    virtual bool isClickTarget() const { return false; }
+    /// Whether a world point lies on it.
+    bool covers(Vec2 world) const;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace eng {
+
+/// A texture of one renderer. A renderer frees its textures when it goes, so this frees its own
+/// only while the renderer that made it still lives (`owner` is that renderer's token).
+class GpuTexture {
+public:
+    GpuTexture(SDL_Texture* texture, int width, int height, std::weak_ptr<char> owner)
+        : texture_(texture), width_(width), height_(height), owner_(std::move(owner)) {}
+    ~GpuTexture();
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+
+    /// Null for a picture that failed to load (kept so the failure is reported once).
+    SDL_Texture* get() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool madeBy(const std::shared_ptr<char>& token) const {
+        return !owner_.expired() && owner_.lock() == token;
+    }
+
+    /// A texture of the surface's pixels; linear filtering when it will be scaled.
+    static std::shared_ptr<GpuTexture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
+                                                   const std::shared_ptr<char>& token, bool linear);
+
+private:
+    SDL_Texture* texture_;
+    int width_, height_;
+    std::weak_ptr<char> owner_;
+};
+
+}  // namespace eng

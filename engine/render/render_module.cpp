@@ -1,0 +1,184 @@
+#include "engine/render/render_module.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/drawable.h"
+
+namespace eng {
+
+RenderModule::RenderModule(Engine& engine) : engine_(engine) {}
+
+RenderModule::~RenderModule() { dropRenderer(); }
+
+void RenderModule::dropRenderer() {
+    token_.reset();  // textures of this renderer must not free themselves after it
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    targetWidth_ = targetHeight_ = 0;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+bool RenderModule::makeSoftware(int width, int height, std::string& error) {
+    dropRenderer();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error = std::string("cannot make an off-screen surface of ") + std::to_string(width) + " x " +
+                std::to_string(height) + ": " + SDL_GetError();
+        dropRenderer();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    token_ = std::make_shared<char>(0);
+    frameDrawn_ = false;
+    return true;
+}
+
+std::shared_ptr<RenderModule> RenderModule::headless(Engine& engine, std::string& error) {
+    std::shared_ptr<RenderModule> m(new RenderModule(engine));
+    if (!m->makeSoftware(engine.screen().width, engine.screen().height, error)) return nullptr;
+    return m;
+}
+
+std::shared_ptr<RenderModule> RenderModule::forWindow(Engine& engine, SDL_Window* window,
+                                                      std::string& error) {
+    std::shared_ptr<RenderModule> m(new RenderModule(engine));
+    m->window_ = window;
+    m->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m->renderer_) {
+        Log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        m->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m->renderer_) {
+        error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m->renderer_, &info) == 0)
+        m->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    m->token_ = std::make_shared<char>(0);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m->renderer_, &w, &h) == 0 && w > 0 && h > 0) engine.screen() = {w, h};
+    Log::info("renderer: " + m->rendererName() + (m->vsync_ ? " with vsync" : ""));
+    return m;
+}
+
+std::string RenderModule::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name;
+}
+
+bool RenderModule::ensureTarget(int width, int height) {
+    if (target_ && width == targetWidth_ && height == targetHeight_) return true;
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target_) return false;
+    targetWidth_ = width;
+    targetHeight_ = height;
+    return true;
+}
+
+void RenderModule::drawScene(Engine& engine) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Screen screen = engine.screen();
+    for (const CameraView& view : collectViews(engine)) {
+        const Camera& cam = *view.camera;
+        if (cam.clear) {
+            auto byte = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            SDL_SetRenderDrawColor(renderer_, byte(cam.background.r), byte(cam.background.g),
+                                   byte(cam.background.b), 255);
+            SDL_RenderClear(renderer_);
+        }
+        DrawContext ctx(renderer_, token_, cam, screen);
+        for (Drawable* d : view.drawables) d->draw(ctx);
+    }
+}
+
+void RenderModule::drawFrame(Engine& engine, bool present) {
+    if (window_) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        engine.screen() = {w, h};
+        bool toTarget = ensureTarget(w, h);
+        SDL_SetRenderTarget(renderer_, toTarget ? target_ : nullptr);
+        drawScene(engine);
+        if (toTarget) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        }
+        if (present) SDL_RenderPresent(renderer_);
+    } else {
+        const Screen& s = engine.screen();
+        if (!surface_ || surface_->w != s.width || surface_->h != s.height) {
+            std::string error;
+            if (!makeSoftware(s.width, s.height, error)) {
+                Log::error(error);
+                return;
+            }
+        }
+        drawScene(engine);
+        SDL_RenderFlush(renderer_);
+    }
+    frameDrawn_ = true;
+}
+
+void RenderModule::onRender(Engine& engine) { drawFrame(engine, true); }
+
+bool RenderModule::readFrame(FramePixels& out, std::string& error) {
+    if (!renderer_) {
+        error = "the renderer could not be made";
+        return false;
+    }
+    // Without a kept target, the back buffer after presenting is undefined: draw the scene again.
+    if (!frameDrawn_ || (window_ && !target_)) drawFrame(engine_, false);
+    int w = window_ ? targetWidth_ : (surface_ ? surface_->w : 0);
+    int h = window_ ? targetHeight_ : (surface_ ? surface_->h : 0);
+    if (window_ && !target_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        error = "nothing has been drawn";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
+    if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (rc != 0) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool RenderModule::screenshot(const std::string& path, std::string& error) {
+    FramePixels frame;
+    if (!readFrame(frame, error)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                                        frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        error = "cannot write '" + path + "': " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

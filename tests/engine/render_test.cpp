@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/assets/atlas.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_module.h"
+#include "engine/render/texture.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
+
+namespace eng {
+namespace {
+
+using test::Rgba;
+
+constexpr Rgba kBackground{10, 20, 30, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+
+// A 200 x 200 screen under a camera of size 100: one world unit is one pixel, and the world's
+// origin is the screen's centre (100, 100).
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() {
+        test::writeTestAtlas(dir);
+        engine.resources().setRoots({dir.path()});
+        engine.screen() = {200, 200};
+        std::string error;
+        renderer = RenderModule::headless(engine, error);
+        EXPECT_TRUE(renderer) << error;
+        engine.addModule(renderer);
+        atlas = engine.resources().load<Atlas>("Atlas/Test");
+    }
+
+    Camera* camera(Color background, int depth = 0, std::uint32_t mask = 0xffffffffu, bool clear = true) {
+        Camera* c = engine.createObject("Camera")->addComponent<Camera>();
+        c->size = 100;
+        c->background = background;
+        c->depth = depth;
+        c->cullingMask = mask;
+        c->clear = clear;
+        return c;
+    }
+
+    Sprite* sprite(const std::string& frame, Vec2 at, Vec2 size, Color color = {}, int depth = 0) {
+        SceneObject* o = engine.createObject(frame);
+        o->setLocalPosition({at.x, at.y, 0});
+        Sprite* s = o->addComponent<Sprite>();
+        s->atlas = atlas;
+        s->spriteName = frame;
+        s->width = size.x;
+        s->height = size.y;
+        s->color = color;
+        s->depth = depth;
+        return s;
+    }
+
+    FramePixels draw() {
+        engine.frame(1.0f / 60);
+        FramePixels frame;
+        std::string error;
+        EXPECT_TRUE(renderer->readFrame(frame, error)) << error;
+        return frame;
+    }
+
+    test::TempDir dir;
+    Engine engine;
+    std::shared_ptr<RenderModule> renderer;
+    std::shared_ptr<Atlas> atlas;
+};
+
+Color colorOf(Rgba c) { return Color::fromBytes(c[0], c[1], c[2], c[3]); }
+
+TEST_F(RenderTest, BackgroundAndSpriteLandOnTheirPixels) {
+    camera(colorOf(kBackground));
+    sprite("white", {20, 10}, {40, 40}, colorOf(kRed));
+    FramePixels f = draw();
+    ASSERT_EQ(f.width, 200);
+    ASSERT_EQ(f.height, 200);
+    // The sprite covers x 100..140 and y 70..110 (y grows down on screen).
+    EXPECT_EQ(f.at(120, 90), kRed);
+    EXPECT_EQ(f.at(102, 72), kRed);
+    EXPECT_EQ(f.at(137, 107), kRed);
+    EXPECT_EQ(f.at(97, 90), kBackground);
+    EXPECT_EQ(f.at(143, 90), kBackground);
+    EXPECT_EQ(f.at(120, 67), kBackground);
+    EXPECT_EQ(f.at(120, 113), kBackground);
+    EXPECT_EQ(f.at(5, 5), kBackground);
+}
+
+TEST_F(RenderTest, DepthThenTreeOrderDecidesWhatIsOnTop) {
+    struct Case {
+        int first, second;  // depths, in tree order
+        Rgba expected;
+    } cases[] = {
+        {0, 0, kGreen},  // equal depth: drawn in tree order, the later on top
+        {1, 0, kRed},    // a higher depth beats tree order
+        {0, 1, kGreen},
+        {-1, -2, kRed},
+    };
+    camera(colorOf(kBackground));
+    Sprite* a = sprite("white", {0, 0}, {50, 50}, colorOf(kRed));
+    Sprite* b = sprite("white", {0, 0}, {50, 50}, colorOf(kGreen));
+    for (const Case& c : cases) {
+        a->depth = c.first;
+        b->depth = c.second;
+        EXPECT_EQ(draw().at(100, 100), c.expected) << "depths " << c.first << ", " << c.second;
+    }
+}
+
+TEST_F(RenderTest, CamerasDrawByDepthAndClearWhenAsked) {
+    // A sprite on layer 1 seen by one camera, one on layer 2 seen by another, at one place.
+    Camera* low = camera(colorOf(kBackground), 0, 1u << 1);
+    Camera* high = camera(colorOf(kBackground), 1, 1u << 2, false);
+    sprite("white", {0, 0}, {50, 50}, colorOf(kRed))->object().setLayer(1);
+    sprite("white", {0, 0}, {20, 20}, colorOf(kGreen))->object().setLayer(2);
+    FramePixels f = draw();
+    EXPECT_EQ(f.at(100, 100), kGreen);  // the higher camera draws later
+    EXPECT_EQ(f.at(115, 100), kRed);    // and did not clear the first one's picture
+
+    high->clear = true;
+    high->background = Color::fromBytes(0, 0, 255);
+    f = draw();
+    EXPECT_EQ(f.at(115, 100), (Rgba{0, 0, 255, 255}));
+
+    // Depth, not creation order, decides.
+    low->depth = 2;
+    high->clear = false;
+    f = draw();
+    EXPECT_EQ(f.at(100, 100), kRed);
+}
+
+TEST_F(RenderTest, AlphaScalesTheColourAndZeroDrawsNothing) {
+    camera(Color::fromBytes(0, 0, 0));
+    Sprite* s = sprite("white", {0, 0}, {40, 40}, Color{1, 1, 1, 0});
+    EXPECT_EQ(draw().at(100, 100), (Rgba{0, 0, 0, 255}));
+    s->setAlpha(0.5f);
+    Rgba half = draw().at(100, 100);
+    EXPECT_NEAR(half[0], 128, 3);
+    s->setAlpha(1);
+    s->setEnabled(false);  // a disabled sprite is not drawn either
+    EXPECT_EQ(draw().at(100, 100), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(RenderTest, RotationNegativeScaleAndParentScalePlaceThePicture) {
+    struct Case {
+        const char* name;
+        Vec3 scale;
+        float rotation;
+        float parentScale;
+        Rgba left, right, top, bottom;  // 15 units from the centre each way
+    };
+    const Rgba bg = kBackground;
+    const Case cases[] = {
+        {"plain", {1, 1, 1}, 0, 1, kRed, kGreen, bg, bg},
+        {"mirrored by a negative x scale", {-1, 1, 1}, 0, 1, kGreen, kRed, bg, bg},
+        {"a negative y scale leaves left and right", {1, -1, 1}, 0, 1, kRed, kGreen, bg, bg},
+        {"turned a quarter counter-clockwise", {1, 1, 1}, 90, 1, bg, bg, kGreen, kRed},
+        {"turned half round", {1, 1, 1}, 180, 1, kGreen, kRed, bg, bg},
+        {"half size under a parent at half scale", {1, 1, 1}, 0, 0.5f, bg, bg, bg, bg},
+    };
+    camera(colorOf(kBackground));
+    SceneObject* parent = engine.createObject("Parent");
+    // 40 wide, 20 high: red on the left half, green on the right.
+    Sprite* s = sprite("halves", {0, 0}, {40, 20});
+    s->object().setParent(parent, false);
+    for (const Case& c : cases) {
+        parent->setLocalScale({c.parentScale, c.parentScale, 1});
+        s->object().setLocalScale(c.scale);
+        s->object().setLocalEulerAngles({0, 0, c.rotation});
+        FramePixels f = draw();
+        EXPECT_EQ(f.at(85, 100), c.left) << c.name;
+        EXPECT_EQ(f.at(115, 100), c.right) << c.name;
+        EXPECT_EQ(f.at(100, 85), c.top) << c.name;
+        EXPECT_EQ(f.at(100, 115), c.bottom) << c.name;
+    }
+}
+
+TEST_F(RenderTest, PivotPlacesThePictureAroundTheOrigin) {
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("white", {0, 0}, {40, 40}, colorOf(kRed));
+    s->usePicturePivot = false;
+    s->pivot = {0, 0};  // bottom left at the origin: the picture lies up and to the right
+    FramePixels f = draw();
+    EXPECT_EQ(f.at(120, 80), kRed);
+    EXPECT_EQ(f.at(80, 120), kBackground);
+    s->pivot = {1, 1};
+    f = draw();
+    EXPECT_EQ(f.at(80, 120), kRed);
+    EXPECT_EQ(f.at(120, 80), kBackground);
+}
+
+TEST_F(RenderTest, NativeSizeAndPixelPerfect) {
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("white", {0, 0}, {0, 0}, colorOf(kRed));
+    EXPECT_EQ(s->size(), (Vec2{16, 16}));
+    FramePixels f = draw();
+    EXPECT_EQ(f.at(106, 100), kRed);
+    EXPECT_EQ(f.at(110, 100), kBackground);
+    s->width = 60;
+    s->height = 30;
+    s->makePixelPerfect();
+    EXPECT_EQ(s->size(), (Vec2{16, 16}));
+    s->spriteName = "halves";
+    EXPECT_EQ(s->nativeSize(), (Vec2{32, 32}));
+}
+
+TEST_F(RenderTest, ImageDrawsAStandalonePicture) {
+    test::writePng(dir / "Pictures/Dot.png", 10, 10, [](int, int) { return Rgba{255, 0, 255, 255}; });
+    dir.write("Pictures/NotAPicture.png", "plain text");
+    camera(colorOf(kBackground));
+    Image* img = engine.createObject("Image")->addComponent<Image>();
+    img->texture = engine.resources().load<Texture>("Pictures/Dot");
+    ASSERT_TRUE(img->texture);
+    EXPECT_EQ(img->size(), (Vec2{10, 10}));
+    FramePixels f = draw();
+    EXPECT_EQ(f.at(103, 97), (Rgba{255, 0, 255, 255}));
+    EXPECT_EQ(f.at(107, 100), kBackground);
+
+    std::string error;
+    EXPECT_FALSE(engine.resources().tryLoad<Texture>("Pictures/NotAPicture", error));
+    EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
+}
+
+TEST_F(RenderTest, AnUnreadableImageIsReportedOnceAndDrawsNothing) {
+    // A PNG header with nothing behind it passes the size check but cannot be decoded.
+    std::string header("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24);
+    dir.write("Atlas/Broken.png", header);
+    dir.write(
+        "Atlas/Broken.json",
+        R"({"kind": "atlas", "image": "Broken.png", "frames": [{"name": "a", "rect": [0, 0, 16, 16]}]})");
+    LogCapture log;
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("a", {0, 0}, {16, 16});
+    s->atlas = engine.resources().load<Atlas>("Atlas/Broken");
+    ASSERT_TRUE(s->atlas);
+    draw();
+    FramePixels f = draw();
+    EXPECT_EQ(f.at(100, 100), kBackground);
+    EXPECT_EQ(log.count(LogLevel::Error, "cannot read the image"), 1);
+
+    s->atlas = atlas;
+    s->spriteName = "no such picture";
+    draw();
+    draw();
+    EXPECT_EQ(log.count(LogLevel::Warning, "has no picture 'no such picture'"), 1);
+}
+
+TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsPng) {
+    camera(colorOf(kBackground));
+    sprite("white", {0, 0}, {40, 40}, colorOf(kRed));
+    draw();
+    std::string error;
+    auto file = dir / "shot.png";
+    ASSERT_TRUE(engine.screenshot(file.string(), error)) << error;
+    test::Picture shot;
+    ASSERT_TRUE(test::readPng(file, shot));
+    EXPECT_EQ(shot.width, 200);
+    EXPECT_EQ(shot.height, 200);
+    EXPECT_EQ(shot.at(100, 100), kRed);
+    EXPECT_EQ(shot.at(10, 10), kBackground);
+
+    EXPECT_FALSE(engine.screenshot((dir / "no/such/folder/shot.png").string(), error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+TEST_F(RenderTest, TheSurfaceFollowsTheScreenSize) {
+    camera(colorOf(kBackground));
+    sprite("white", {0, 0}, {20, 20}, colorOf(kRed));
+    engine.screen() = {300, 100};
+    FramePixels f = draw();
+    EXPECT_EQ(f.width, 300);
+    EXPECT_EQ(f.height, 100);
+    // A camera of size 100 on a 100 pixel high screen: half a pixel per unit, centred.
+    EXPECT_EQ(f.at(150, 50), kRed);
+    EXPECT_EQ(f.at(158, 50), kBackground);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,310 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_components.h"
+#include "tests/support/test_pictures.h"
+
+// LeakSanitizer asks for this in sanitizer builds: SDL's event queue uses the desktop bus here too.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace eng {
+namespace {
+
+using nlohmann::json;
+
+// Runs the real executable; its output goes to a log file in `dir` for failure messages. In
+// sanitizer builds, leaks of the desktop's own libraries are not ours to report.
+int runGame(const test::TempDir& dir, const std::string& args) {
+    std::string cmd = std::string("LSAN_OPTIONS=suppressions='") + ST_LSAN_SUPPRESSIONS + "' '" +
+                      ST_EXECUTABLE + "' --data-dir '" + (dir / "data").string() + "' " + args + " > '" +
+                      (dir / "out.txt").string() + "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const json* findObject(const json& snapshot, const std::string& path) {
+    for (const auto& scene : snapshot["scenes"])
+        for (const auto& o : scene["objects"])
+            if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+const json* findComponent(const json& object, const std::string& type) {
+    for (const auto& c : object["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+// The demonstration button on the reference screen (origin top left): 240 x 88 around (320, 988).
+SDL_Rect buttonRegion(int width, int height) {
+    Screen s{width, height};
+    Vec2 a = s.fromReference({215, 950}), b = s.fromReference({425, 1026});  // a little inside
+    return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+            static_cast<int>(b.y - a.y)};
+}
+
+double meanChannel(const test::Picture& p, SDL_Rect r, int channel) {
+    double sum = 0;
+    for (int y = r.y; y < r.y + r.h; y++)
+        for (int x = r.x; x < r.x + r.w; x++) sum += p.at(x, y)[channel];
+    return sum / (r.w * r.h);
+}
+
+double meanDifference(const test::Picture& a, const test::Picture& b, SDL_Rect r) {
+    double sum = 0;
+    for (int y = r.y; y < r.y + r.h; y++)
+        for (int x = r.x; x < r.x + r.w; x++)
+            for (int c = 0; c < 3; c++) sum += std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c]));
+    return sum / (r.w * r.h * 3.0);
+}
+
+TEST(DemoSceneTest, TappingTheButtonCountsAndRecolours) {
+    test::TempDir dir;
+    auto before = dir / "before.json", once = dir / "once.json", twice = dir / "twice.json";
+    // The first tap finds the button by name, the second by its place on the reference screen.
+    dir.write("s.txt", "wait 2\nsnapshot " + before.string() +
+                           "\ntap-object Canvas/Button\nwait 1\nsnapshot " + once.string() +
+                           "\ntap 320 988\nwait 1\nsnapshot " + twice.string() + "\n");
+    ASSERT_EQ(runGame(dir, "--headless --scene Basics --script '" + (dir / "s.txt").string() + "'"), 0)
+        << readText(dir / "out.txt");
+    json snapshots[] = {json::parse(readText(before)), json::parse(readText(once)),
+                        json::parse(readText(twice))};
+    auto field = [&](int i, const char* object, const char* component, const char* name) -> json {
+        const json* o = findObject(snapshots[i], object);
+        const json* c = o ? findComponent(*o, component) : nullptr;
+        return c ? (*c)[name] : json();
+    };
+    struct Check {
+        const char* object;
+        const char* component;
+        const char* field;
+        json values[3];
+    } checks[] = {
+        {"Canvas/Counter", "Label", "text", {"Taps: 0", "Taps: 1", "Taps: 2"}},
+        {"Canvas/Button", "TapCounter", "count", {0, 1, 2}},
+        {"Canvas/Button", "Button", "state", {"normal", "normal", "normal"}},
+        {"Canvas/Button", "Sprite", "spriteName", {"button_normal", "button_normal", "button_normal"}},
+    };
+    for (const Check& c : checks)
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(field(i, c.object, c.component, c.field), c.values[i])
+                << c.object << " " << c.component << "." << c.field << " in snapshot " << i;
+    // Each tap switches the button between its two colours.
+    json idle = field(0, "Canvas/Button", "TapCounter", "idleColor");
+    json tapped = field(0, "Canvas/Button", "TapCounter", "tappedColor");
+    ASSERT_NE(idle, tapped);
+    EXPECT_EQ(field(0, "Canvas/Button", "Sprite", "color"), idle);
+    EXPECT_EQ(field(1, "Canvas/Button", "Sprite", "color"), tapped);
+    EXPECT_EQ(field(2, "Canvas/Button", "Sprite", "color"), idle);
+}
+
+TEST(DemoSceneTest, AHeadlessScreenshotShowsTheScene) {
+    test::TempDir dir;
+    auto shot = dir / "shot.png";
+    dir.write("s.txt", "wait 2\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(runGame(dir, "--headless --scene Basics --screen 360x640 --script '" +
+                               (dir / "s.txt").string() + "'"),
+              0)
+        << readText(dir / "out.txt");
+    test::Picture p;
+    ASSERT_TRUE(test::readPng(shot, p));
+    EXPECT_EQ(p.width, 360);
+    EXPECT_EQ(p.height, 640);
+    EXPECT_EQ(p.at(2, 2), (test::Rgba{97, 186, 255, 255}));  // the camera's background
+}
+
+class DisplayWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "DISPLAY is not set; run the tests under xvfb-run to test the window";
+    }
+};
+
+TEST_F(DisplayWindowTest, ScreenshotsShowTheSceneAndTheTappedButton) {
+    test::TempDir dir;
+    auto first = dir / "first.png", second = dir / "second.png";
+    dir.write("s.txt", "wait 10\nscreenshot " + first.string() +
+                           "\ntap-object Canvas/Button\nwait 3\nscreenshot " + second.string() + "\nquit\n");
+    ASSERT_EQ(runGame(dir, "--scene Basics --script '" + (dir / "s.txt").string() + "'"), 0)
+        << readText(dir / "out.txt");
+    test::Picture a, b;
+    ASSERT_TRUE(test::readPng(first, a));
+    ASSERT_TRUE(test::readPng(second, b));
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    EXPECT_EQ(a.width, Window::kDefaultWidth);
+    EXPECT_EQ(a.height, Window::kDefaultHeight);
+
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < a.height; y += 4)
+        for (int x = 0; x < a.width; x += 4) {
+            auto c = a.at(x, y);
+            colours.insert(c[0] << 16 | c[1] << 8 | c[2]);
+        }
+    EXPECT_GT(colours.size(), 10u) << "the first frame looks blank";
+
+    SDL_Rect button = buttonRegion(a.width, a.height);
+    EXPECT_GT(meanDifference(a, b, button), 20) << "the tap did not change the button";
+    // The tapped colour takes green out of the blue button (a hover picture would add some).
+    EXPECT_LT(meanChannel(b, button, 1), meanChannel(a, button, 1) - 20);
+    // The title does not move: what changed is the button, not the whole frame.
+    Screen s{a.width, a.height};
+    Vec2 t0 = s.fromReference({120, 95}), t1 = s.fromReference({520, 160});
+    SDL_Rect title{int(t0.x), int(t0.y), int(t1.x - t0.x), int(t1.y - t0.y)};
+    EXPECT_LT(meanDifference(a, b, title), 1);
+}
+
+TEST_F(DisplayWindowTest, FramesEndAWindowRun) {
+    test::TempDir dir;
+    EXPECT_EQ(runGame(dir, "--scene Basics --frames 3 --screen 200x300"), 0) << readText(dir / "out.txt");
+}
+
+// Events pushed onto SDL's queue, as the desktop would send them; no window needed.
+class WindowEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        test::registerTestTypes(engine.registry());
+        engine.createObject("Listener")->addComponent<test::Recorder>()->label = "app";
+        test::Recorder::journal().clear();
+    }
+    void TearDown() override {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event windowEvent(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        return e;
+    }
+    static SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    std::vector<std::string> pauses() const {
+        std::vector<std::string> out;
+        for (const auto& line : test::Recorder::journal())
+            if (line.find("pause") != std::string::npos) out.push_back(line);
+        return out;
+    }
+
+    Engine engine;
+    Window window;
+};
+
+TEST_F(WindowEventsTest, PauseAndResumeAreRaisedOnceEach) {
+    using V = std::vector<std::string>;
+    // Minimising also takes the focus away; restoring brings both back.
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(window.pumpEvents(engine));
+    EXPECT_EQ(pauses(), (V{"app.pause(true)"}));
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_TRUE(window.pumpEvents(engine));
+    EXPECT_EQ(pauses().size(), 1u) << "still without focus";
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    window.pumpEvents(engine);
+    EXPECT_EQ(pauses(), (V{"app.pause(true)", "app.pause(false)"}));
+
+    SDL_Event background{}, foreground{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    foreground.type = SDL_APP_DIDENTERFOREGROUND;
+    push(background);
+    window.pumpEvents(engine);
+    push(foreground);
+    window.pumpEvents(engine);
+    EXPECT_EQ(pauses(), (V{"app.pause(true)", "app.pause(false)", "app.pause(true)", "app.pause(false)"}));
+}
+
+TEST_F(WindowEventsTest, KeysMouseAndOneFingerBecomeInput) {
+    Input& in = engine.input();
+    push(keyDown(SDLK_SPACE));
+    push(keyDown(SDLK_m));
+    push(keyDown(SDLK_ESCAPE));
+    push(keyDown(SDLK_F11));                // toggles fullscreen, not a game key
+    push(keyDown(SDLK_RETURN, KMOD_LALT));  // so does Alt+Enter
+    window.pumpEvents(engine);
+    for (const char* key : {"space", "m", "escape"}) EXPECT_TRUE(in.keyPressedThisFrame(key)) << key;
+    EXPECT_FALSE(in.keyPressedThisFrame("f11"));
+    EXPECT_FALSE(in.keyPressedThisFrame("return"));
+    in.endFrame();
+
+    push(mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
+    window.pumpEvents(engine);
+    EXPECT_TRUE(in.pressedThisFrame());
+    EXPECT_EQ(in.pointerPosition(), (Vec2{30, 40}));
+    in.endFrame();
+    push(mouse(SDL_MOUSEBUTTONUP, 31, 41));
+    window.pumpEvents(engine);
+    EXPECT_TRUE(in.releasedThisFrame());
+    EXPECT_FALSE(in.held());
+    in.endFrame();
+
+    // A touch also arrives as a mouse event; only the finger counts, and only the first finger.
+    engine.screen() = {400, 800};
+    push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    push(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
+    push(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+    window.pumpEvents(engine);
+    EXPECT_TRUE(in.pressedThisFrame());
+    EXPECT_EQ(in.pointerPosition(), (Vec2{200, 200}));
+    EXPECT_FALSE(in.hovering());
+    in.endFrame();
+    push(finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+    window.pumpEvents(engine);
+    EXPECT_FALSE(in.releasedThisFrame());
+    push(finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+    window.pumpEvents(engine);
+    EXPECT_TRUE(in.releasedThisFrame());
+    EXPECT_EQ(in.pointerPosition(), (Vec2{100, 400}));
+}
+
+TEST_F(WindowEventsTest, ClosingEndsTheRun) {
+    push(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_FALSE(window.pumpEvents(engine));
+    EXPECT_TRUE(pauses().empty());
+}
+
+}  // namespace
+}  // namespace eng
