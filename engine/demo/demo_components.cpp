@@ -43,12 +43,15 @@ void TapCounter::onClick() {
     if (Sprite* s = object().getComponent<Sprite>()) s->color = count % 2 ? tappedColor : idleColor;
 }
 
+void SceneButton::onClick() { engine().loadScene(sceneName); }
+
 void registerEngineTypes(ComponentRegistry& registry) {
     registry.add<Camera>("Camera");
     registerUiTypes(registry);
     registry.add<Spinner>("Spinner");
     registry.add<SequenceDemo>("SequenceDemo");
     registry.add<TapCounter>("TapCounter");
+    registry.add<SceneButton>("SceneButton");
     registerPhysicsTypes(registry);
 }
 

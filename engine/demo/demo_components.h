@@ -67,6 +67,15 @@ public:
     void onClick() override;
 };
 
+/// Loads a scene of the build when its object is clicked.
+class SceneButton : public Component {
+public:
+    std::string sceneName;
+
+    static void reflect(FieldBinder<SceneButton>& f) { f.field("sceneName", &SceneButton::sceneName); }
+    void onClick() override;
+};
+
 class ComponentRegistry;
 /// The engine's own content types: cameras, the interface kit and the demonstration components.
 void registerEngineTypes(ComponentRegistry& registry);
