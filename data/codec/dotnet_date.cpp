@@ -286,7 +286,7 @@ std::optional<DotNetDate> DotNetDate::fromIsoText(std::string_view text, std::st
             pos++;
         } else if (text[pos] == '+' || text[pos] == '-') {
             std::int64_t sign = text[pos++] == '-' ? -1 : 1;
-            std::int64_t oh, om;
+            std::int64_t oh = 0, om = 0;
             ok = digits(text, pos, 2, oh) && expect(text, pos, ':') && digits(text, pos, 2, om) && oh <= 14 &&
                  om < 60;
             kind = Kind::Local;
