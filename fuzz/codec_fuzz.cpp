@@ -1,5 +1,5 @@
-// libFuzzer target for the stored-value codecs. Each input is tried as Base64 text, as a raw stream,
-// and as date and decimal text; whatever one accepts must survive a round trip.
+// libFuzzer target for the stored-value codecs. Each input is tried as Base64 text, as a raw stream (of a
+// table or a list), and as date and decimal text; whatever one accepts must survive a round trip.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +9,7 @@
 #include "data/codec/decimal128.h"
 #include "data/codec/dictionary_codec.h"
 #include "data/codec/dotnet_date.h"
+#include "data/codec/list_codec.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ void tryStream(std::span<const std::uint8_t> bytes) {
           again->bucketCount() == table->bucketCount());
 }
 
+void tryLists(std::span<const std::uint8_t> bytes) {
+    std::string error;
+    if (auto ints = st::readIntListStream(bytes, error)) {
+        auto again = st::readIntListStream(st::writeIntListStream(*ints), error);
+        check(again && *again == *ints);
+    }
+    if (auto texts = st::readStringListStream(bytes, error)) {
+        auto again = st::readStringListStream(st::writeStringListStream(*texts), error);
+        check(again && *again == *texts);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
 
     tryStream(bytes);
+    tryLists(bytes);
     if (auto decoded = st::decodeBase64(text, error)) {
         check(st::encodeBase64(*decoded) == text);  // only canonical text decodes
         tryStream(*decoded);
+        tryLists(*decoded);
     }
 
     if (auto binary = st::parseInt64Text(text, error)) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/assets/content.h"
@@ -18,6 +20,7 @@
 #include "engine/platform/system.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/prefs/pref_transfer.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
 
@@ -43,11 +46,50 @@ std::vector<std::filesystem::path> contentRoots(const Options& options) {
 }
 
 // Prints the data folder's preferences as JSON; touches nothing but a corrupt file (moved aside).
-int dumpPrefsOf(const std::string& dataDir) {
+int dumpPrefsOf(const std::string& dataDir, const GameHooks& hooks) {
     PrefStore store(std::filesystem::path(dataDir) / "prefs.dat");
     bool loaded = store.load();
-    std::cout << dumpPrefs(store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    nlohmann::json dump = dumpPrefs(store);
+    addDecodedValues(dump, store, hooks.decodePref);
+    std::cout << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return loaded ? 0 : 1;
+}
+
+// Replaces the data folder's preferences with a dump. The whole file is checked before the store is
+// touched; the store it replaces is kept as prefs.dat.before-load.
+int loadPrefsInto(const std::string& file, const std::string& dataDir, const GameHooks& hooks) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return usageError("--load-prefs: cannot read '" + file + "'");
+    nlohmann::json dump = nlohmann::json::parse(text.str(), nullptr, false);
+    if (dump.is_discarded())
+        return usageError(file + ": not valid JSON; the preferences were left as they were");
+    PrefStore restored{std::filesystem::path()};
+    std::string error;
+    if (!restorePrefs(dump, restored, hooks.encodePref, error))
+        return usageError(file + ": " + error + "; the preferences were left as they were");
+
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    std::filesystem::path prefsFile = std::filesystem::path(dataDir) / "prefs.dat";
+    PrefStore store(prefsFile);
+    store.load();  // a damaged file is moved aside; one that cannot be read makes the flush refuse
+    if (std::filesystem::exists(prefsFile)) {
+        std::filesystem::path kept = prefsFile;
+        kept += ".before-load";
+        if (!std::filesystem::copy_file(prefsFile, kept, std::filesystem::copy_options::overwrite_existing,
+                                        ec)) {
+            std::fprintf(stderr, "stacktumble: cannot keep a copy of %s (%s); nothing was restored\n",
+                         prefsFile.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    copyPrefs(restored, store);
+    if (!store.flush()) return 1;  // logged with its cause
+    std::cout << "stacktumble: restored " << store.keys().size() << " preferences into " << prefsFile.string()
+              << "\n";
+    return 0;
 }
 
 }  // namespace
@@ -65,7 +107,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         std::cout << "stacktumble " << ST_VERSION << "\n";
         return 0;
     }
-    if (options.dumpPrefs) return dumpPrefsOf(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
+    if (options.dumpPrefs)
+        return dumpPrefsOf(options.dataDir.empty() ? defaultDataDir() : options.dataDir, hooks);
+    if (!options.loadPrefs.empty())
+        return loadPrefsInto(options.loadPrefs, options.dataDir.empty() ? defaultDataDir() : options.dataDir,
+                             hooks);
 
     for (const auto& d : options.contentDirs)
         if (!std::filesystem::is_directory(d)) return usageError("--content: '" + d + "' is not a folder");

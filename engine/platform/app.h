@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/prefs/pref_transfer.h"
+
 namespace eng {
 
 class ComponentRegistry;
@@ -13,6 +15,10 @@ struct GameHooks {
     std::function<void(ComponentRegistry&)> registerTypes;
     /// Runs once, after the content is found and before the first scene loads.
     std::function<void(Engine&)> beforeFirstScene;
+    /// The game's stored encodings (flags, dates, tables): --dump-prefs adds what each value means,
+    /// --load-prefs stores values given only as "decoded".
+    PrefDecoder decodePref;
+    PrefEncoder encodePref;
 };
 
 /// The stacktumble executable: parses the command line, sets up the engine and its back ends,

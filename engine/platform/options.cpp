@@ -20,6 +20,7 @@ enum class Flag {
     Screen,
     Script,
     DumpPrefs,
+    LoadPrefs,
     Help,
     Version,
 };
@@ -37,7 +38,7 @@ struct FlagInfo {
 // The usage text is built from this table, so parser and help cannot drift apart.
 constexpr FlagInfo kFlags[] = {
     {Flag::Headless, "--headless", "", "", false,
-     "run without window or audio; needs --frames, --script or --dump-prefs"},
+     "run without window or audio; needs --frames, --script, --dump-prefs or --load-prefs"},
     {Flag::Frames, "--frames", "", "N", false, "quit after N frames (N >= 1)"},
     {Flag::Seed, "--seed", "", "N", false, "seed the random source (unsigned 64-bit decimal)"},
     {Flag::DataDir, "--data-dir", "", "DIR", false, "keep preferences, log and screenshots in DIR"},
@@ -47,6 +48,8 @@ constexpr FlagInfo kFlags[] = {
     {Flag::Screen, "--screen", "", "WxH", false, "screen size in pixels, e.g. 640x1136 (each 1..16384)"},
     {Flag::Script, "--script", "", "FILE", false, "play the input script FILE (see docs/SCRIPTS.md)"},
     {Flag::DumpPrefs, "--dump-prefs", "", "", false, "print the stored preferences and exit"},
+    {Flag::LoadPrefs, "--load-prefs", "", "FILE", false,
+     "replace the stored preferences with FILE (the --dump-prefs form) and exit"},
     {Flag::Help, "--help", "-h", "", true, "print this help and exit"},
     {Flag::Version, "--version", "", "", true, "print the version and exit"},
 };
@@ -150,6 +153,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
         case Flag::Content: options.contentDirs.push_back(value); return {};
         case Flag::Scene: options.scene = value; return {};
         case Flag::Script: options.script = value; return {};
+        case Flag::LoadPrefs: options.loadPrefs = value; return {};
     }
     return {};
 }
@@ -209,7 +213,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         result.error.clear();
         return result;
     }
-    if (result.ok() && options.headless && !options.frames && options.script.empty() && !options.dumpPrefs) {
+    if (result.ok() && options.dumpPrefs && !options.loadPrefs.empty())
+        fail("--dump-prefs and --load-prefs cannot be used together");
+    if (result.ok() && options.headless && !options.frames && options.script.empty() && !options.dumpPrefs &&
+        options.loadPrefs.empty()) {
         fail("--headless needs --frames N or --script FILE, so the run ends by itself");
     }
     return result;

@@ -31,6 +31,8 @@ struct Options {
     /// Input script file (see docs/SCRIPTS.md).
     std::string script;
     bool dumpPrefs = false;
+    /// --load-prefs FILE: restore the preferences from FILE (the --dump-prefs form) and exit.
+    std::string loadPrefs;
     bool help = false;
     bool version = false;
 };

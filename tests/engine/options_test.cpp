@@ -126,6 +126,8 @@ TEST(OptionsTest, RejectsBadArgumentsWithAClearMessage) {
         // Switches take no value.
         {{"--headless=yes", "--frames=1"}, "--headless takes no value, got '--headless=yes'"},
         {{"--dump-prefs=1"}, "--dump-prefs takes no value"},
+        {{"--load-prefs"}, "--load-prefs needs a value: --load-prefs FILE"},
+        {{"--dump-prefs", "--load-prefs=a.json"}, "--dump-prefs and --load-prefs cannot be used together"},
         // Numbers: junk, signs, zero, overflow.
         {{"--frames", "abc"}, "--frames expects a whole number of at least 1, got 'abc'"},
         {{"--frames", "0"}, "--frames expects a whole number of at least 1, got '0'"},
@@ -176,6 +178,7 @@ TEST(OptionsTest, HeadlessIsFineWithAnyWayToEnd) {
         {"--headless", "--frames", "1"},
         {"--script=s.txt", "--headless"},
         {"--headless", "--dump-prefs"},
+        {"--headless", "--load-prefs", "saved.json"},
     };
     for (const Args& args : cases) {
         SCOPED_TRACE(joined(args));
@@ -216,9 +219,9 @@ TEST(OptionsTest, UsageListsEveryFlagTheParserKnows) {
     std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: stacktumble", 0), 0u);
 
-    const std::vector<std::string> flags{"--headless", "--frames",     "--seed", "--data-dir",
-                                         "--content",  "--scene",      "--lang", "--screen",
-                                         "--script",   "--dump-prefs", "--help", "--version"};
+    const std::vector<std::string> flags{"--headless",   "--frames", "--seed",   "--data-dir", "--content",
+                                         "--scene",      "--lang",   "--screen", "--script",   "--dump-prefs",
+                                         "--load-prefs", "--help",   "--version"};
     std::istringstream lines(usage);
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) {

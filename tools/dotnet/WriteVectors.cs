@@ -3,6 +3,7 @@
 //   mono WriteVectors.exe dates      DateTime.ToBinary under the time zone in TZ
 //   mono WriteVectors.exe decimals   decimal.ToString under the invariant and the German culture
 //   mono WriteVectors.exe buckets    the bucket count of a growing table at each growth step
+//   mono WriteVectors.exe lists      List<int> and List<string> (BinaryFormatter, as the tables)
 // Fields are separated by tabs; tools/dotnet/make-vectors writes the files under tests/data/dotnet/.
 using System;
 using System.Collections.Generic;
@@ -19,8 +20,9 @@ static class WriteVectors {
         else if (what == "dates") Dates();
         else if (what == "decimals") Decimals();
         else if (what == "buckets") Buckets();
+        else if (what == "lists") Lists();
         else {
-            Console.Error.WriteLine("usage: WriteVectors.exe tables|dates|decimals|buckets");
+            Console.Error.WriteLine("usage: WriteVectors.exe tables|dates|decimals|buckets|lists");
             return 2;
         }
         return 0;
@@ -126,6 +128,53 @@ static class WriteVectors {
         foreach (var kv in d) Console.WriteLine("entry\t" + name + "\t" + kv.Key + "\t" + kv.Value);
         written[name] = Encode(d);
         Console.WriteLine("readonly\t" + name + "\t" + written[name]);
+    }
+
+    // "list NAME int|string TEXT" with "item NAME VALUE" rows before it. "list" rows are lists built by
+    // Add alone, whose bytes our writer must match; "readlist" rows are only read back.
+    static void List<T>(string form, string name, string type, List<T> list) {
+        foreach (T item in list) Console.WriteLine("item\t" + name + "\t" + item);
+        Console.WriteLine(form + "\t" + name + "\t" + type + "\t" + Encode(list));
+    }
+
+    static List<T> Added<T>(params T[] items) {
+        var list = new List<T>();
+        foreach (T item in items) list.Add(item);
+        return list;
+    }
+
+    static void Lists() {
+        List("list", "noints", "int", new List<int>());
+        List("list", "oneint", "int", Added(1));
+        List("list", "fourints", "int", Added(int.MinValue, 0, int.MaxValue, 7));
+        List("list", "fiveints", "int", Added(1, 2, 3, 4, 5));
+        var many = new List<int>();
+        for (int i = 0; i < 70; i++) many.Add(i * 31 - 1000);
+        List("list", "manyints", "int", many);
+        var sized = new List<int>(100);
+        sized.Add(3);
+        sized.Add(-3);
+        List("readlist", "sizedints", "int", sized);
+        var removed = Added(1, 2, 3);
+        removed.RemoveAt(0);
+        List("readlist", "removedints", "int", removed);
+
+        List("list", "nostrings", "string", new List<string>());
+        List("list", "onestring", "string", Added("0"));
+        List("list", "fivestrings", "string", Added("", "a", "\u3042\u3044", "30", "60"));
+        var texts = new List<string>();
+        for (int i = 0; i < 40; i++) texts.Add("k" + i.ToString(CultureInfo.InvariantCulture));
+        List("list", "manystrings", "string", texts);
+        var longer = new List<string>();
+        for (int i = 0; i < 513; i++) longer.Add("s" + i.ToString(CultureInfo.InvariantCulture));
+        List("list", "nullrun", "string", longer);
+        List("list", "longstring", "string", Added(new string('z', 5000), "end"));
+        // One string object twice: the runtime writes it once and refers to it the second time.
+        string shared = "twice".ToUpperInvariant();
+        List("readlist", "sharedstring", "string", Added(shared, "x", shared));
+        var cleared = Added("a", "b", "c");
+        cleared.RemoveAt(2);
+        List("readlist", "removedstrings", "string", cleared);
     }
 
     static void Reject(string name, object o) { Console.WriteLine("reject\t" + name + "\t" + Encode(o)); }

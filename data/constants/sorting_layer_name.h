@@ -1,0 +1,9 @@
+#pragma once
+
+namespace st {
+
+struct SortingLayerName {
+    static constexpr const char* DEFAULT = "Default";
+};
+
+}  // namespace st
