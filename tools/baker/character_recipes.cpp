@@ -879,20 +879,23 @@ Look lookFrom(const nlohmann::json& c) {
     return k;
 }
 
-bool drawCharacter(Canvas& c) {
-    int id = c.num("id");
+}  // namespace
+
+bool paintCharacter(cairo_t* cr, const Library& lib, int id, double size, std::string& error) {
     const nlohmann::json* entry = nullptr;
-    auto list = c.lib.characters.find("characters");
-    if (list != c.lib.characters.end() && list->is_array())
+    auto list = lib.characters.find("characters");
+    if (list != lib.characters.end() && list->is_array())
         for (const auto& e : *list)
             if (e.is_object() && e.value("id", 0) == id) entry = &e;
-    if (!entry) return c.fail("no character " + std::to_string(id) + " in content/Art/characters.json");
+    if (!entry) {
+        error = "no character " + std::to_string(id) + " in content/Art/characters.json";
+        return false;
+    }
     Look k = lookFrom(*entry);
     Body b = bodyFor(k.shape);
     Rng rng = Rng::forName("character" + std::to_string(id));
-    cairo_t* cr = c.cr;
     cairo_save(cr);
-    cairo_scale(cr, c.w() / 64.0, c.h() / 64.0);
+    cairo_scale(cr, size / 64.0, size / 64.0);
     std::vector<Part> parts;
     backParts(k, b, parts);
     feet(k, b, parts);
@@ -910,6 +913,13 @@ bool drawCharacter(Canvas& c) {
     topFront(cr, k, b);
     cairo_restore(cr);
     return true;
+}
+
+namespace {
+
+bool drawCharacter(Canvas& c) {
+    if (c.w() != c.h()) return c.fail("characters are square pictures");
+    return paintCharacter(c.cr, c.lib, c.num("id"), c.w(), c.error);
 }
 
 }  // namespace

@@ -222,8 +222,8 @@ bool badge(Canvas& c) {
         stroke(cr, b, kUiInk, kUiLine * 2);
         fillGradient(cr, b, col.lighter(0.25), col.darker(0.05), 0, h);
         edgeBand(cr, b, 0, 5, Color{1, 1, 1, 0.3});
-        drawDisplayText(cr, c.lib, c.str("lang", "en"), words(c), w * 0.14, h * 0.2, w * 0.72, h * 0.6,
-                        Color::hex("#FFF6C2"), col.darker(0.4), h * 0.3);
+        drawDisplayText(cr, c.lib, c.str("lang", "en"), words(c), w * 0.12, h * 0.18, w * 0.76, h * 0.64,
+                        Color::hex("#FFF6C2"), col.darker(0.4), h * 0.4);
         return true;
     }
     if (kind == "pill") {
@@ -424,11 +424,13 @@ bool adBanner(Canvas& c) {
                      {1, 1, 1, 0.35});
         std::string err;
         cairo_save(cr);
-        cairo_translate(cr, 26, h - 96);
-        cairo_scale(cr, 0.62, 0.62);
+        cairo_translate(cr, 22, h - 52);
+        cairo_scale(cr, 0.7, 0.7);
         paintBlock(cr, c.lib, 1, "i2", 1, "ad1", err);
-        cairo_translate(cr, 0, 70);
-        paintBlock(cr, c.lib, 1, "i2", 3, "ad2", err);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 24, h - 52 - 82);
+        paintCharacter(cr, c.lib, 2, 86, err);
         cairo_restore(cr);
     });
     innerStroke(cr, p, kUiInk, 4);
@@ -444,12 +446,17 @@ bool appIcon(Canvas& c) {
     fillGradient(cr, p, Color::hex("#FFB36B"), Color::hex("#FF6F91"), 0, h);
     clipped(cr, p, [&] {
         std::string err;
+        const double s = w * 0.7 / 256;
         cairo_save(cr);
-        cairo_translate(cr, w * 0.16, h * 0.55);
-        cairo_scale(cr, w / 200, w / 200);
+        cairo_translate(cr, w * 0.15, h * 0.62);
+        cairo_scale(cr, s, s);
         paintBlock(cr, c.lib, 1, "i4", 2, "icon1", err);
         cairo_translate(cr, 0, 70);
         paintBlock(cr, c.lib, 1, "i4", 4, "icon2", err);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.27, h * 0.62 - w * 0.44);
+        paintCharacter(cr, c.lib, 1, w * 0.46, err);
         cairo_restore(cr);
         for (int i = 0; i < 3; ++i)
             fillPath(cr, [=](cairo_t* k) { star(k, w * (0.2 + 0.3 * i), h * 0.18, 7, 2, 4); },

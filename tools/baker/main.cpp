@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/baker/atlas_writer.h"
+#include "tools/baker/mockup.h"
 #include "tools/baker/recipe_book.h"
 
 namespace fs = std::filesystem;
@@ -23,13 +24,16 @@ using bake::Rendered;
 namespace {
 
 struct Options {
-    fs::path content, out, font, contactSheets;
+    fs::path content, out, font, contactSheets, mockups;
+    double mockupScale = 1;
     unsigned jobs = 0;
     std::string only;  // bake just the pictures whose names contain this (a quick look while drawing)
 };
 
 const char* kUsage =
-    "usage: st_baker --content DIR --out DIR --font FILE [--contact-sheet DIR] [--jobs N] [--only TEXT]\n";
+    "usage: st_baker --content DIR --out DIR --font FILE [--contact-sheet DIR] [--mockup DIR [--mockup-scale "
+    "S]]\n"
+    "                [--jobs N] [--only TEXT]\n";
 
 bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -43,6 +47,10 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.font = value();
         else if (a == "--contact-sheet")
             o.contactSheets = value();
+        else if (a == "--mockup")
+            o.mockups = value();
+        else if (a == "--mockup-scale")
+            o.mockupScale = std::atof(value().c_str());
         else if (a == "--jobs")
             o.jobs = static_cast<unsigned>(std::atoi(value().c_str()));
         else if (a == "--only")
@@ -205,6 +213,12 @@ int main(int argc, char** argv) {
             ++failures;
         }
 
+    if (failures) {
+        // A broken recipe leaves the last good bake in place.
+        for (auto& r : rendered) cairo_surface_destroy(r.surface);
+        return 1;
+    }
+
     std::map<std::string, std::vector<const Rendered*>> byAtlas;
     std::vector<std::pair<fs::path, const Rendered*>> standalone;
     for (const auto& r : rendered)
@@ -258,6 +272,14 @@ int main(int argc, char** argv) {
         }
     });
     for (auto& t : writers) t.join();
+    if (!opt.mockups.empty()) {
+        std::map<std::string, const Rendered*> byName;
+        for (const auto& r : rendered) byName[r.spec->name] = &r;
+        if (!bake::writeMockups(opt.mockups, opt.mockupScale, byName, text, error)) {
+            std::fprintf(stderr, "st_baker: %s\n", error.c_str());
+            ++failures;
+        }
+    }
     for (auto& r : rendered) cairo_surface_destroy(r.surface);
     if (opt.only.empty() && !writeManifest(opt.out, byAtlas, standalone, error)) {
         std::fprintf(stderr, "st_baker: %s\n", error.c_str());

@@ -63,6 +63,9 @@ const std::map<std::string, Recipe>& recipeBook();
 bool paintBlock(cairo_t* cr, const Library& lib, int skin, const std::string& code, int variant,
                 const std::string& seed, std::string& error);
 
+/// Draws character `id` in a size x size square with its top left at the current origin.
+bool paintCharacter(cairo_t* cr, const Library& lib, int id, double size, std::string& error);
+
 // Families of recipes, one file each.
 void addBlockRecipes(std::map<std::string, Recipe>& book);
 void addCharacterRecipes(std::map<std::string, Recipe>& book);

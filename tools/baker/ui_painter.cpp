@@ -60,8 +60,10 @@ bool iconParts(const IconPen& pen, const Library& lib, const std::string& name) 
         pen.shape(rr(-26, -30, 18, 60, 6));
         pen.shape(rr(8, -30, 18, 60, 6));
     } else if (name == "retry") {
-        pen.line([](cairo_t* cr) { cairo_arc(cr, 0, 2, 26, -M_PI * 0.3, M_PI * 1.45); }, 13);
-        arrowHead(pen, 22 * std::cos(-M_PI * 0.3) + 5, 2 + 26 * std::sin(-M_PI * 0.3) + 2, -M_PI * 0.05, 17);
+        // Clockwise from two o'clock round to the top, the head pointing on along the turn.
+        const double end = 1.5 * M_PI - 0.3;
+        pen.line([end](cairo_t* cr) { cairo_arc(cr, 0, 4, 26, -0.5 * M_PI + 0.9, end); }, 12);
+        arrowHead(pen, 26 * std::cos(end) + 7, 4 + 26 * std::sin(end), 0, 20);
     } else if (name == "home") {
         pen.shape(poly({{-36, -2}, {0, -34}, {36, -2}}, 6));
         pen.shape(rr(-25, -8, 50, 40, 6));
