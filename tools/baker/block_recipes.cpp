@@ -275,6 +275,19 @@ bool drawCoinBlock(Canvas& c) {
     edgeBand(cr, path, 0, 5, Color{1, 1, 1, 0.4});
     edgeBand(cr, path, 0, -7, look.base.darker(0.5).withAlpha(0.3));
     double cx = s.width / 2, cy = s.height / 2 + 1, r = 21;
+    // Soft rays behind the coin tell it apart from a yellow block at a glance.
+    clipped(cr, path, [&] {
+        cairo_new_path(cr);
+        for (int i = 0; i < 12; ++i) {
+            double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + 80 * std::cos(a0), cy + 80 * std::sin(a0));
+            cairo_line_to(cr, cx + 80 * std::cos(a1), cy + 80 * std::sin(a1));
+            cairo_close_path(cr);
+        }
+        setColor(cr, Color{1, 1, 1, 0.22});
+        cairo_fill(cr);
+    });
     Color coin = c.lib.color("coin");
     Color rim = coin.darker(0.45);
     cairo_new_path(cr);
