@@ -68,6 +68,11 @@ TEST_F(BakerTest, BadRecipesFailNamingThePictureAndKeepTheLastBake) {
         {R"([{"name": "i", "in": ["Atlas/Atlas_005"], "size": [64, 64], "recipe": "icon_button",
               "args": {"icon": "kettle"}}])",
          "unknown icon 'kettle'"},
+        {R"([{"name": "s", "in": ["Select"], "size": [8, 8], "recipe": "solid", "args": {"color": "mauve"}}])",
+         "picture 's': recipe 'solid': unknown colour 'mauve'"},
+        {R"([{"name": "t", "in": ["Select"], "size": [80, 40], "recipe": "caption",
+              "args": {"phrase": "btn_yes", "lang": "de"}}])",
+         "unknown phrase 'btn_yes' in language form 'de'"},
     };
     for (const auto& c : cases) {
         auto result = bake(c.pictures);

@@ -36,7 +36,7 @@ namespace {
 // the picture's edge never picks up a neighbour.
 void blitExtruded(cairo_surface_t* atlas, const Rendered& pic, int x, int y) {
     cairo_surface_flush(pic.surface);
-    const int w = pic.spec->width, h = pic.spec->height;
+    const int w = pic.entry->width, h = pic.entry->height;
     const auto* src = cairo_image_surface_get_data(pic.surface);
     const int srcStride = cairo_image_surface_get_stride(pic.surface);
     auto* dst = cairo_image_surface_get_data(atlas);
@@ -63,7 +63,7 @@ bool writeAtlas(const std::string& resourcePath, const std::vector<const Rendere
     for (int binW : {512, 1024, 2048, 4096}) {
         Option o{{}, binW, 0};
         for (const Rendered* p : pictures)
-            o.rects.push_back({p->spec->width + 2 * kPadding, p->spec->height + 2 * kPadding});
+            o.rects.push_back({p->entry->width + 2 * kPadding, p->entry->height + 2 * kPadding});
         if (!packMaxRects(o.rects, binW, kMaxAtlasSide)) continue;
         for (const auto& r : o.rects) o.h = std::max(o.h, r.y + r.h);
         o.h = (o.h + 3) / 4 * 4;
@@ -107,10 +107,10 @@ bool writeAtlas(const std::string& resourcePath, const std::vector<const Rendere
 
     std::vector<PlacedPicture> sorted = placed;
     std::sort(sorted.begin(), sorted.end(),
-              [](const auto& a, const auto& b) { return a.picture->spec->name < b.picture->spec->name; });
+              [](const auto& a, const auto& b) { return a.picture->entry->name < b.picture->entry->name; });
     nlohmann::json frames = nlohmann::json::array();
     for (const auto& p : sorted) {
-        const PictureSpec& s = *p.picture->spec;
+        const PictureEntry& s = *p.picture->entry;
         frames.push_back({{"name", s.name},
                           {"rect", {p.x, p.y, s.width, s.height}},
                           {"pivot", {s.pivotX, s.pivotY}},
@@ -136,7 +136,7 @@ bool writeContactSheet(const fs::path& file, const std::string& title,
                        const std::vector<const Rendered*>& pictures, TextPainter& text, std::string& error) {
     const int cellW = 260, cellH = 270, thumb = 240, cols = 8, header = 50;
     std::vector<const Rendered*> sorted = pictures;
-    std::sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->spec->name < b->spec->name; });
+    std::sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->entry->name < b->entry->name; });
     int rows = (static_cast<int>(sorted.size()) + cols - 1) / cols;
     int w = cols * cellW, h = header + rows * cellH;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -152,7 +152,7 @@ bool writeContactSheet(const fs::path& file, const std::string& title,
     label.fill = Color::hex("#3A2E2A");
     label.size = 13;
     for (size_t i = 0; i < sorted.size(); ++i) {
-        const PictureSpec& s = *sorted[i]->spec;
+        const PictureEntry& s = *sorted[i]->entry;
         double x0 = (i % cols) * cellW, y0 = header + (i / cols) * cellH;
         // A checkerboard shows where a picture is transparent.
         for (int cy = 0; cy < thumb; cy += 10)

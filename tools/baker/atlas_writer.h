@@ -11,8 +11,8 @@
 namespace bake {
 
 struct Rendered {
-    const PictureSpec* spec = nullptr;
-    cairo_surface_t* surface = nullptr;  // ARGB32, spec->width x spec->height
+    const PictureEntry* entry = nullptr;
+    cairo_surface_t* surface = nullptr;  // ARGB32, entry->width x entry->height
 };
 
 struct PlacedPicture {

@@ -261,14 +261,14 @@ bool drawBlock(Canvas& c) {
     if (!s) return c.fail("unknown shape '" + c.str("shape") + "'");
     if (s->width != c.w() || s->height != c.h())
         return c.fail("the picture's size differs from the shape's size in content/Blocks/shapes.json");
-    return paintBlock(c.cr, c.lib, c.num("skin"), s->code, c.num("variant"), c.spec.name, c.error);
+    return paintBlock(c.cr, c.lib, c.num("skin"), s->code, c.num("variant"), c.entry.name, c.error);
 }
 
 bool drawCoinBlock(Canvas& c) {
     const BlockShape& s = c.lib.shapes.coin();
     if (s.width != c.w() || s.height != c.h())
         return c.fail("the picture's size differs from the coin block's shape");
-    SkinLook look{"stone", c.lib.color("coinBlock"), 9, c.lib.color("coinBlock").darker(0.5)};
+    SkinLook look{"stone", c.named("coinBlock"), 9, c.named("coinBlock").darker(0.5)};
     cairo_t* cr = c.cr;
     PathFn path = shapePath(s, look.corner);
     fillGradient(cr, path, look.base.lighter(0.25), look.base.darker(0.05), 0, s.height);
@@ -288,7 +288,7 @@ bool drawCoinBlock(Canvas& c) {
         setColor(cr, Color{1, 1, 1, 0.22});
         cairo_fill(cr);
     });
-    Color coin = c.lib.color("coin");
+    Color coin = c.named("coin");
     Color rim = coin.darker(0.45);
     cairo_new_path(cr);
     circle(cr, cx, cy + 2.5, r);

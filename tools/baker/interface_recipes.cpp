@@ -8,19 +8,8 @@ namespace bake {
 
 namespace {
 
-Color colorArg(const Canvas& c, const char* key, const std::string& def) {
-    std::string v = c.str(key, def);
-    return v.rfind('#', 0) == 0 ? Color::hex(v) : c.lib.color(v);
-}
-
-// The words of a picture: a literal "text", or a "phrase" of texts.json in the picture's "lang".
-std::string words(const Canvas& c) {
-    if (c.args().contains("text")) return c.str("text");
-    return c.lib.phrase(c.str("phrase"), c.str("lang", "en"));
-}
-
 bool iconButton(Canvas& c) {
-    Color col = colorArg(c, "color", "green");
+    Color col = c.colorArg("color", "green");
     double mid = drawButtonBase(c.cr, 0, 0, c.w(), c.h(), col, true);
     double size = std::min(c.w(), c.h()) * c.args().value("iconScale", 0.52);
     if (!drawIcon(c.cr, c.lib, c.str("icon"), c.w() / 2, mid, size))
@@ -29,7 +18,7 @@ bool iconButton(Canvas& c) {
 }
 
 bool textButton(Canvas& c) {
-    Color col = colorArg(c, "color", "green");
+    Color col = c.colorArg("color", "green");
     double mid = drawButtonBase(c.cr, 0, 0, c.w(), c.h(), col, false);
     double faceH = c.h() * 0.8;
     double x = 18, w = c.w() - 36;
@@ -40,14 +29,14 @@ bool textButton(Canvas& c) {
         x += s + 8;
         w -= s + 8;
     }
-    drawDisplayText(c.cr, c.lib, c.str("lang", "en"), words(c), x, mid - faceH * 0.42, w, faceH * 0.84,
+    drawDisplayText(c.cr, c.lib, c.str("lang", "en"), c.words(), x, mid - faceH * 0.42, w, faceH * 0.84,
                     {1, 1, 1, 1}, col.darker(0.35), c.args().value("textSize", faceH * 0.5));
     return true;
 }
 
 bool tab(Canvas& c) {
     bool on = c.args().value("on", false);
-    Color col = on ? colorArg(c, "color", "orange") : c.lib.color("tabOff");
+    Color col = on ? c.colorArg("color", "orange") : c.named("tabOff");
     cairo_t* cr = c.cr;
     const double line = kUiLine;
     // Only the top corners round: the tab sits on its content below.
@@ -65,7 +54,7 @@ bool tab(Canvas& c) {
     fillGradient(cr, top, col.lighter(0.2), col, 0, c.h());
     edgeBand(cr, top, 0, 5, Color{1, 1, 1, 0.3});
     stroke(cr, top, kUiInk, line);
-    drawDisplayText(cr, c.lib, c.str("lang", "en"), words(c), 12, 4, c.w() - 24, c.h() - 8,
+    drawDisplayText(cr, c.lib, c.str("lang", "en"), c.words(), 12, 4, c.w() - 24, c.h() - 8,
                     on ? Color{1, 1, 1, 1} : Color::hex("#F4EEE6"), col.darker(0.35), c.h() * 0.46);
     return true;
 }
@@ -83,7 +72,7 @@ bool panel(Canvas& c) {
         stroke(cr, p, kUiInk, line);
         return true;
     }
-    Color fill = colorArg(c, "color", "panel"), edge = c.lib.color("panelLine");
+    Color fill = c.colorArg("color", "panel"), edge = c.named("panelLine");
     double r = std::min(32.0, h / 4), lip = 8;
     PathFn back = [&](cairo_t* k) { roundedRect(k, line / 2, line / 2 + lip, w - line, h - line - lip, r); };
     PathFn face = [&](cairo_t* k) { roundedRect(k, line / 2, line / 2, w - line, h - line - lip, r); };
@@ -106,14 +95,14 @@ bool panel(Canvas& c) {
 }
 
 bool solid(Canvas& c) {
-    setColor(c.cr, colorArg(c, "color", "#FFFFFF"));
+    setColor(c.cr, c.colorArg("color", "#FFFFFF"));
     cairo_paint(c.cr);
     return true;
 }
 
 bool ribbon(Canvas& c) {
     cairo_t* cr = c.cr;
-    Color col = colorArg(c, "color", "red");
+    Color col = c.colorArg("color", "red");
     const double w = c.w(), h = c.h(), line = kUiLine;
     const double tail = w * 0.13, bandTop = h * 0.08, bandBottom = h * 0.76;
     PathFn leftTail = [&](cairo_t* k) {
@@ -150,7 +139,7 @@ bool ribbon(Canvas& c) {
     stroke(cr, band, kUiInk, line * 2);
     fillGradient(cr, band, col.lighter(0.18), col.darker(0.05), bandTop, bandBottom);
     edgeBand(cr, band, 0, 6, Color{1, 1, 1, 0.3});
-    drawDisplayText(cr, c.lib, c.str("lang", "en"), words(c), tail + 12, bandTop + 2, w - 2 * tail - 24,
+    drawDisplayText(cr, c.lib, c.str("lang", "en"), c.words(), tail + 12, bandTop + 2, w - 2 * tail - 24,
                     bandBottom - bandTop + 4, {1, 1, 1, 1}, col.darker(0.4), (bandBottom - bandTop) * 0.62);
     return true;
 }
@@ -166,11 +155,11 @@ void sparkles(cairo_t* cr, double w, double h, unsigned seed) {
 }
 
 bool displayText(Canvas& c) {
-    Color fill = colorArg(c, "fill", "#FFFFFF"), rim = colorArg(c, "rim", "orange");
+    Color fill = c.colorArg("fill", "#FFFFFF"), rim = c.colorArg("rim", "orange");
     double pad = c.args().value("sparkles", false) ? 26 : 6;
     if (c.args().value("sparkles", false)) sparkles(c.cr, c.w(), c.h(), 5);
-    drawDisplayText(c.cr, c.lib, c.str("lang", "en"), words(c), pad, 4, c.w() - 2 * pad, c.h() - 8, fill, rim,
-                    c.args().value("textSize", c.h() * 0.6));
+    drawDisplayText(c.cr, c.lib, c.str("lang", "en"), c.words(), pad, 4, c.w() - 2 * pad, c.h() - 8, fill,
+                    rim, c.args().value("textSize", c.h() * 0.6));
     return true;
 }
 
@@ -187,7 +176,7 @@ bool caption(Canvas& c) {
     } else {
         st.fill = kUiInk;
     }
-    c.lib.text->draw(c.cr, c.str("lang", "en"), words(c), 4, 4, c.w() - 8, c.h() - 8, st);
+    c.lib.text->draw(c.cr, c.str("lang", "en"), c.words(), 4, 4, c.w() - 8, c.h() - 8, st);
     return true;
 }
 
@@ -195,7 +184,7 @@ bool badge(Canvas& c) {
     cairo_t* cr = c.cr;
     std::string kind = c.str("kind", "burst");
     const double w = c.w(), h = c.h(), cx = w / 2, cy = h / 2;
-    Color col = colorArg(c, "color", "red");
+    Color col = c.colorArg("color", "red");
     if (kind == "dot") {
         PathFn d = [=](cairo_t* k) { circle(k, cx, cy, std::min(w, h) / 2 - 3); };
         fillGradient(cr, d, col.lighter(0.2), col.darker(0.05), 0, h);
@@ -204,9 +193,9 @@ bool badge(Canvas& c) {
         return true;
     }
     if (kind == "capsule") {
-        drawCapsule(cr, cx - w * 0.08, cy + h * 0.05, std::min(w, h) * 0.36, c.lib.color("red"), -0.3);
+        drawCapsule(cr, cx - w * 0.08, cy + h * 0.05, std::min(w, h) * 0.36, c.named("red"), -0.3);
         PathFn d = [=](cairo_t* k) { circle(k, w * 0.78, h * 0.24, w * 0.2); };
-        fillPath(cr, d, c.lib.color("red"));
+        fillPath(cr, d, c.named("red"));
         innerStroke(cr, d, kUiInk, 2.5);
         drawIcon(cr, c.lib, "exclaim", w * 0.78, h * 0.24, w * 0.26);
         return true;
@@ -222,7 +211,7 @@ bool badge(Canvas& c) {
         stroke(cr, b, kUiInk, kUiLine * 2);
         fillGradient(cr, b, col.lighter(0.25), col.darker(0.05), 0, h);
         edgeBand(cr, b, 0, 5, Color{1, 1, 1, 0.3});
-        drawDisplayText(cr, c.lib, c.str("lang", "en"), words(c), w * 0.12, h * 0.18, w * 0.76, h * 0.64,
+        drawDisplayText(cr, c.lib, c.str("lang", "en"), c.words(), w * 0.12, h * 0.18, w * 0.76, h * 0.64,
                         Color::hex("#FFF6C2"), col.darker(0.4), h * 0.4);
         return true;
     }
@@ -230,7 +219,7 @@ bool badge(Canvas& c) {
         PathFn p = [=](cairo_t* k) { roundedRect(k, 2, 2, w - 4, h - 4, (h - 4) / 2); };
         stroke(cr, p, kUiInk, 4);
         fillGradient(cr, p, col.lighter(0.2), col, 0, h);
-        drawDisplayText(cr, c.lib, c.str("lang", "en"), words(c), 6, 2, w - 12, h - 4, {1, 1, 1, 1},
+        drawDisplayText(cr, c.lib, c.str("lang", "en"), c.words(), 6, 2, w - 12, h - 4, {1, 1, 1, 1},
                         col.darker(0.4), h * 0.56);
         return true;
     }
@@ -252,7 +241,7 @@ bool priceTag(Canvas& c) {
     TextStyle st;
     st.fill = kUiInk;
     st.size = h * 0.62;
-    c.lib.text->draw(cr, "en", words(c), h, 0, w - h - 6, h, st);
+    c.lib.text->draw(cr, "en", c.words(), h, 0, w - h - 6, h, st);
     return true;
 }
 
@@ -358,8 +347,8 @@ bool logo(Canvas& c) {
         }
     }
     if (subtitle)
-        drawDisplayText(cr, c.lib, lang, words(c), 30, h - 72, w - 60, 66, Color::hex("#FFF6C2"),
-                        c.lib.color("orange"), 44);
+        drawDisplayText(cr, c.lib, lang, c.words(), 30, h - 72, w - 60, 66, Color::hex("#FFF6C2"),
+                        c.named("orange"), 44);
     return true;
 }
 
@@ -367,9 +356,7 @@ bool stageTile(Canvas& c) {
     cairo_t* cr = c.cr;
     const std::string state = c.str("state", "open");
     const int n = c.num("n", 0);
-    Color col = state == "lock"    ? c.lib.color("grey")
-                : state == "clear" ? c.lib.color("green")
-                                   : c.lib.color("orange");
+    Color col = state == "lock" ? c.named("grey") : state == "clear" ? c.named("green") : c.named("orange");
     double mid = drawButtonBase(cr, 0, 0, c.w(), c.h(), col, false);
     double faceH = c.h() * 0.86;
     if (state == "lock") {
@@ -399,7 +386,7 @@ bool stageTile(Canvas& c) {
 
 bool modeCard(Canvas& c) {
     cairo_t* cr = c.cr;
-    Color col = colorArg(c, "color", "orange");
+    Color col = c.colorArg("color", "orange");
     double mid = drawButtonBase(cr, 0, 0, c.w(), c.h(), col, false);
     double faceH = c.h() * 0.84;
     double disc = faceH * 0.7, dx = 24 + disc / 2;
@@ -408,7 +395,7 @@ bool modeCard(Canvas& c) {
     innerStroke(cr, d, col.darker(0.3).withAlpha(0.5), 3);
     std::string icon = c.str("icon", "play");
     if (!drawIcon(cr, c.lib, icon, dx, mid, disc * 0.62)) return c.fail("unknown icon '" + icon + "'");
-    drawDisplayText(cr, c.lib, c.str("lang", "en"), words(c), dx + disc / 2 + 12, mid - faceH * 0.4,
+    drawDisplayText(cr, c.lib, c.str("lang", "en"), c.words(), dx + disc / 2 + 12, mid - faceH * 0.4,
                     c.w() - dx - disc / 2 - 36, faceH * 0.8, {1, 1, 1, 1}, col.darker(0.4), faceH * 0.42);
     return true;
 }
@@ -434,8 +421,8 @@ bool adBanner(Canvas& c) {
         cairo_restore(cr);
     });
     innerStroke(cr, p, kUiInk, 4);
-    drawDisplayText(cr, c.lib, "en", words(c), 130, 10, w - 150, h - 20, {1, 1, 1, 1},
-                    c.lib.color("blue").darker(0.3), h * 0.34);
+    drawDisplayText(cr, c.lib, "en", c.words(), 130, 10, w - 150, h - 20, {1, 1, 1, 1},
+                    c.named("blue").darker(0.3), h * 0.34);
     return true;
 }
 

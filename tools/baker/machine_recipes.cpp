@@ -10,11 +10,12 @@ namespace bake {
 
 namespace {
 
-Color capsuleColor(const Library& lib, const std::string& name) {
-    if (name == "yellow") return lib.color("capsuleYellow");
-    if (name == "blue") return lib.color("blue");
-    if (name == "green") return lib.color("green");
-    return lib.color("capsuleRed");
+Color capsuleColor(Canvas& c, const std::string& name) {
+    if (name == "yellow") return c.named("capsuleYellow");
+    if (name == "blue" || name == "green") return c.named(name);
+    if (name == "red" || name.empty()) return c.named("capsuleRed");
+    c.fail("unknown capsule colour '" + name + "'");
+    return {};
 }
 
 bool machineBody(Canvas& c) {
@@ -22,7 +23,7 @@ bool machineBody(Canvas& c) {
     const int frame = c.num("frame", 1);
     const double w = c.w(), h = c.h(), cx = w / 2, line = 5;
     const double gy = h * 0.37, gr = std::min(w * 0.38, h * 0.33);
-    Color red = c.lib.color("machine"), redDark = red.darker(0.3);
+    Color red = c.named("machine"), redDark = red.darker(0.3);
     // Base under the globe.
     PathFn base = [=](cairo_t* k) {
         roundedPolygon(k,
@@ -62,8 +63,7 @@ bool machineBody(Canvas& c) {
                 double x = cx + col * r * 1.02 + rng.uniform(-6, 6);
                 double y = gy + gr - r * 0.8 - row * r * 1.6 + rng.uniform(-5, 5) - (frame == 2 ? 8 : 0);
                 if (std::hypot(x - cx, y - gy) > gr - r * 0.6) continue;
-                drawCapsule(cr, x, y, r, capsuleColor(c.lib, colors[(i++ + frame) % 6]),
-                            rng.uniform(-1.2, 1.2));
+                drawCapsule(cr, x, y, r, capsuleColor(c, colors[(i++ + frame) % 6]), rng.uniform(-1.2, 1.2));
             }
         fillPath(
             cr, [=](cairo_t* k) { ellipse(k, cx, gy - gr * 0.2, gr * 1.2, gr * 0.9); }, Color{1, 1, 1, 0.12});
@@ -107,7 +107,7 @@ bool machineOutlet(Canvas& c) {
     cairo_t* cr = c.cr;
     const double w = c.w(), h = c.h();
     PathFn rim = [=](cairo_t* k) { roundedRect(k, 3, 3, w - 6, h - 6, (h - 6) / 2.2); };
-    fillPath(cr, rim, c.lib.color("machine").darker(0.15));
+    fillPath(cr, rim, c.named("machine").darker(0.15));
     innerStroke(cr, rim, kUiInk, 4);
     PathFn hole = [=](cairo_t* k) { roundedRect(k, 14, 12, w - 28, h - 22, (h - 22) / 2.2); };
     fillGradient(cr, hole, Color::hex("#1E1620"), Color::hex("#3A2A34"), 12, h - 10);
@@ -115,8 +115,8 @@ bool machineOutlet(Canvas& c) {
 }
 
 bool capsule(Canvas& c) {
-    drawCapsule(c.cr, c.w() / 2, c.h() / 2, std::min(c.w(), c.h()) / 2 - 3,
-                capsuleColor(c.lib, c.str("color")), c.args().value("angle", -0.35));
+    drawCapsule(c.cr, c.w() / 2, c.h() / 2, std::min(c.w(), c.h()) / 2 - 3, capsuleColor(c, c.str("color")),
+                c.args().value("angle", -0.35));
     return true;
 }
 
@@ -124,7 +124,7 @@ bool capsuleHalf(Canvas& c) {
     cairo_t* cr = c.cr;
     const bool top = c.str("part", "top") == "top";
     const double w = c.w(), h = c.h(), line = 5, r = w / 2 - line;
-    Color col = top ? capsuleColor(c.lib, c.str("color")) : Color::hex("#FDFBF7");
+    Color col = top ? capsuleColor(c, c.str("color")) : Color::hex("#FDFBF7");
     double cy = top ? h - line : line;
     PathFn shell = [=](cairo_t* k) {
         cairo_new_sub_path(k);
@@ -177,8 +177,8 @@ bool collectionFrame(Canvas& c) {
     cairo_t* cr = c.cr;
     const bool owned = c.str("kind", "locked") == "owned";
     const double w = c.w(), h = c.h(), line = 4;
-    Color fill = owned ? c.lib.color("panel") : Color::hex("#E4DED6");
-    Color edge = owned ? c.lib.color("orange") : Color::hex("#B8AFA4");
+    Color fill = owned ? c.named("panel") : Color::hex("#E4DED6");
+    Color edge = owned ? c.named("orange") : Color::hex("#B8AFA4");
     PathFn lip = [=](cairo_t* k) { roundedRect(k, line / 2, line / 2 + 5, w - line, h - line - 5, 20); };
     PathFn face = [=](cairo_t* k) { roundedRect(k, line / 2, line / 2, w - line, h - line - 5, 20); };
     stroke(cr, lip, kUiInk, line);
@@ -213,9 +213,9 @@ bool collectionSelected(Canvas& c) {
     const double w = c.w(), h = c.h();
     PathFn ring = [=](cairo_t* k) { roundedRect(k, 5, 5, w - 10, h - 10, 22); };
     stroke(cr, ring, kUiInk, 12);
-    stroke(cr, ring, c.lib.color("green"), 6);
+    stroke(cr, ring, c.named("green"), 6);
     PathFn dot = [=](cairo_t* k) { circle(k, w - 22, 22, 18); };
-    fillPath(cr, dot, c.lib.color("green"));
+    fillPath(cr, dot, c.named("green"));
     innerStroke(cr, dot, kUiInk, 3.5);
     drawIcon(cr, c.lib, "check", w - 22, 22, 26);
     return true;

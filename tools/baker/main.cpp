@@ -18,7 +18,7 @@
 #include "tools/baker/recipe_book.h"
 
 namespace fs = std::filesystem;
-using bake::PictureSpec;
+using bake::PictureEntry;
 using bake::Rendered;
 
 namespace {
@@ -82,7 +82,7 @@ bool readJson(const fs::path& file, nlohmann::json& doc, std::string& error) {
     return true;
 }
 
-bool readTable(const nlohmann::json& doc, std::vector<PictureSpec>& specs, std::string& error) {
+bool readTable(const nlohmann::json& doc, std::vector<PictureEntry>& entries, std::string& error) {
     if (!doc.is_object() || !doc.contains("pictures") || !doc["pictures"].is_array()) {
         error = "expected {\"pictures\": [...]}";
         return false;
@@ -90,7 +90,7 @@ bool readTable(const nlohmann::json& doc, std::vector<PictureSpec>& specs, std::
     std::set<std::pair<std::string, std::string>> seen;
     const auto& book = bake::recipeBook();
     for (const auto& p : doc["pictures"]) {
-        PictureSpec s;
+        PictureEntry s;
         s.name = p.value("name", "");
         auto fail = [&](const std::string& msg) {
             error = "picture '" + s.name + "': " + msg;
@@ -116,7 +116,7 @@ bool readTable(const nlohmann::json& doc, std::vector<PictureSpec>& specs, std::
         if (p.contains("args")) s.args = p["args"];
         for (const auto& where : s.in)
             if (!seen.insert({where, s.name}).second) return fail("listed twice for " + where);
-        specs.push_back(std::move(s));
+        entries.push_back(std::move(s));
     }
     return true;
 }
@@ -176,27 +176,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (lib.texts.contains("phrases")) lib.texts = lib.texts["phrases"];
-    std::vector<PictureSpec> specs;
-    if (!readTable(table, specs, error)) {
+    std::vector<PictureEntry> entries;
+    if (!readTable(table, entries, error)) {
         std::fprintf(stderr, "st_baker: content/Art/pictures.json: %s\n", error.c_str());
         return 1;
     }
     if (!opt.only.empty())
-        std::erase_if(specs,
-                      [&](const PictureSpec& s) { return s.name.find(opt.only) == std::string::npos; });
+        std::erase_if(entries,
+                      [&](const PictureEntry& s) { return s.name.find(opt.only) == std::string::npos; });
 
     // Draw every picture on its own surface, spread over worker threads.
-    std::vector<Rendered> rendered(specs.size());
-    std::vector<std::string> errors(specs.size());
+    std::vector<Rendered> rendered(entries.size());
+    std::vector<std::string> errors(entries.size());
     std::atomic<size_t> nextIndex{0};
     unsigned jobs = opt.jobs ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
     auto work = [&] {
-        for (size_t i; (i = nextIndex++) < specs.size();) {
-            const PictureSpec& s = specs[i];
+        for (size_t i; (i = nextIndex++) < entries.size();) {
+            const PictureEntry& s = entries[i];
             cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.width, s.height);
             cairo_t* cr = cairo_create(surface);
             bake::Canvas canvas{cr, s, lib, {}};
-            if (!bake::recipeBook().at(s.recipe)(canvas))
+            bool drawn = bake::recipeBook().at(s.recipe)(canvas);
+            if (!drawn || !canvas.error.empty())
                 errors[i] = "picture '" + s.name + "': recipe '" + s.recipe + "': " + canvas.error;
             cairo_destroy(cr);
             cairo_surface_flush(surface);
@@ -222,11 +223,11 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<const Rendered*>> byAtlas;
     std::vector<std::pair<fs::path, const Rendered*>> standalone;
     for (const auto& r : rendered)
-        for (const auto& where : r.spec->in) {
+        for (const auto& where : r.entry->in) {
             if (isAtlas(where))
                 byAtlas[where].push_back(&r);
             else
-                standalone.push_back({opt.out / where / (r.spec->name + ".png"), &r});
+                standalone.push_back({opt.out / where / (r.entry->name + ".png"), &r});
         }
 
     // Atlases and sheets are written in parallel too; PNG compression is the slow part.
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
     for (auto& t : writers) t.join();
     if (!opt.mockups.empty()) {
         std::map<std::string, const Rendered*> byName;
-        for (const auto& r : rendered) byName[r.spec->name] = &r;
+        for (const auto& r : rendered) byName[r.entry->name] = &r;
         if (!bake::writeMockups(opt.mockups, opt.mockupScale, byName, text, error)) {
             std::fprintf(stderr, "st_baker: %s\n", error.c_str());
             ++failures;
@@ -289,7 +290,7 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::sort(written.begin(), written.end());
     for (const auto& line : written) std::printf("st_baker: %s\n", line.c_str());
-    std::printf("st_baker: %zu pictures, %zu atlases, %zu standalone files in %.1f s\n", specs.size(),
+    std::printf("st_baker: %zu pictures, %zu atlases, %zu standalone files in %.1f s\n", entries.size(),
                 byAtlas.size(), standalone.size(), seconds);
     return failures ? 1 : 0;
 }

@@ -20,7 +20,7 @@ struct Screen {
             missing = name;
             return;
         }
-        const PictureSpec& s = *it->second->spec;
+        const PictureEntry& s = *it->second->entry;
         cairo_save(cr);
         cairo_translate(cr, x - s.width * scale / 2, y - s.height * scale / 2);
         cairo_scale(cr, scale, scale);
@@ -35,7 +35,7 @@ struct Screen {
             missing = name;
             return;
         }
-        const PictureSpec& s = *it->second->spec;
+        const PictureEntry& s = *it->second->entry;
         place(name, 160 + col * 64 + s.width / 2.0, y0 + floor * 70 + s.height / 2.0);
     }
     void label(const std::string& words, double x, double y, double w, double h, double size) {

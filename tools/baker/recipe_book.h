@@ -14,7 +14,7 @@
 namespace bake {
 
 /// One row of content/Art/pictures.json.
-struct PictureSpec {
+struct PictureEntry {
     std::string name;
     std::vector<std::string> in;  // "Atlas/Atlas_00n" resource paths, or a folder for a standalone PNG
     int width = 0, height = 0;
@@ -31,27 +31,35 @@ struct Library {
     ShapeTable shapes;
     TextPainter* text = nullptr;
 
-    Color color(const std::string& key) const;  // a named colour of palettes.json "ui"
-    std::string phrase(const std::string& key, const std::string& lang) const;
+    /// A named colour of palettes.json "ui"; false when there is none.
+    bool color(const std::string& key, Color& out) const;
+    /// False when texts.json has no such phrase in that language form.
+    bool phrase(const std::string& key, const std::string& lang, std::string& out) const;
 };
 
 /// Everything a recipe sees: the picture's own surface (origin top left, one pixel per unit) and
 /// the shared data. A recipe reports bad arguments through `fail`.
 struct Canvas {
     cairo_t* cr;
-    const PictureSpec& spec;
+    const PictureEntry& entry;
     const Library& lib;
     std::string error;
 
-    double w() const { return spec.width; }
-    double h() const { return spec.height; }
-    const nlohmann::json& args() const { return spec.args; }
-    std::string str(const char* key, const std::string& def = "") const { return spec.args.value(key, def); }
-    int num(const char* key, int def = 0) const { return spec.args.value(key, def); }
+    double w() const { return entry.width; }
+    double h() const { return entry.height; }
+    const nlohmann::json& args() const { return entry.args; }
+    std::string str(const char* key, const std::string& def = "") const { return entry.args.value(key, def); }
+    int num(const char* key, int def = 0) const { return entry.args.value(key, def); }
     bool fail(const std::string& msg) {
         error = msg;
         return false;
     }
+    /// A colour of palettes.json "ui" by name; an unknown name is reported and draws magenta.
+    Color named(const std::string& name);
+    /// The argument `key`: "#RRGGBB" or a colour name.
+    Color colorArg(const char* key, const std::string& def);
+    /// The words of the picture: a literal "text", or a "phrase" of texts.json in the picture's "lang".
+    std::string words();
 };
 
 using Recipe = bool (*)(Canvas&);
