@@ -164,6 +164,14 @@ void drawBlockBody(cairo_t* cr, const BlockShape& s, const SkinLook& look, Rng& 
 
     fillGradient(cr, path, base.lighter(ice ? 0.28 : 0.1), base.darker(ice ? 0.02 : 0.06), 0, h);
     clipped(cr, path, [&] {
+        // Planks and bricks each get their own tone, as real ones do.
+        if ((wood || stone) && cells.size() > 1)
+            for (const auto& c : cells) {
+                double t = rng.uniform(-0.07, 0.07);
+                Color tone = t < 0 ? base.darker(-t) : base.lighter(t);
+                fillPath(
+                    cr, [&](cairo_t* k) { cairo_rectangle(k, c[0], c[1], c[2], c[3]); }, tone.withAlpha(0.8));
+            }
         if (look.style == "candy") candyTexture(cr, w, h);
         if (wood) woodTexture(cr, s, cells, rng, base);
         if (stone) {
@@ -220,6 +228,15 @@ void drawBlockBody(cairo_t* cr, const BlockShape& s, const SkinLook& look, Rng& 
                     setColor(cr, Color{1, 1, 1, k == 0 ? 0.6 : 0.4});
                     cairo_fill(cr);
                 }
+            } else if (stone && grid) {
+                // A lighter chipped facet in the upper left corner of each brick.
+                fillPath(
+                    cr,
+                    [&](cairo_t* k) {
+                        roundedPolygon(
+                            k, {{c[0] + 4, c[1] + 4}, {c[0] + 24, c[1] + 4}, {c[0] + 4, c[1] + 20}}, 2);
+                    },
+                    Color{1, 1, 1, 0.18});
             } else if (wood) {
                 if (grid) {
                     cairo_new_path(cr);
