@@ -1,6 +1,5 @@
 #include "tools/baker/color.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace bake {
@@ -22,12 +21,6 @@ Color Color::hex(const std::string& text) {
 
 Color Color::mix(const Color& o, double t) const {
     return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
-}
-
-double Color::lightness() const {
-    auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    double y = 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-    return y > 216.0 / 24389.0 ? 116.0 * std::cbrt(y) - 16.0 : y * 24389.0 / 27.0;
 }
 
 }  // namespace bake

@@ -16,8 +16,6 @@ struct Color {
     Color darker(double t) const { return mix({0, 0, 0, a}, t); }
     Color lighter(double t) const { return mix({1, 1, 1, a}, t); }
     Color withAlpha(double alpha) const { return {r, g, b, alpha}; }
-    /// CIE L* (0 black .. 100 white) of the sRGB colour.
-    double lightness() const;
 };
 
 }  // namespace bake

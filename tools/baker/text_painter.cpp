@@ -78,19 +78,6 @@ static std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-double TextPainter::width(const std::string& lang, const std::string& text, double size) {
-    std::lock_guard lock(mutex_);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_font_face(cr, face(lang));
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return e.x_advance;
-}
-
 void TextPainter::draw(cairo_t* cr, const std::string& lang, const std::string& text, double x, double y,
                        double w, double h, const TextStyle& style) {
     std::lock_guard lock(mutex_);

@@ -37,8 +37,6 @@ public:
     /// `lang` is "ja", "en", "cns" or "cnt".
     void draw(cairo_t* cr, const std::string& lang, const std::string& text, double x, double y, double w,
               double h, const TextStyle& style);
-    /// The width of one line at the given size.
-    double width(const std::string& lang, const std::string& text, double size);
 
 private:
     cairo_font_face_t* face(const std::string& lang);
