@@ -1,0 +1,181 @@
+#include "tools/baker/atlas_writer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tools/baker/packer.h"
+#include "tools/baker/paint.h"
+
+namespace bake {
+
+namespace fs = std::filesystem;
+
+bool writePng(cairo_surface_t* surface, const fs::path& file, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    fs::path tmp = file;
+    tmp += ".part";
+    if (cairo_surface_write_to_png(surface, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        error = "cannot write " + file.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Copies a picture into the atlas and repeats its border pixels into the padding, so filtering at
+// the picture's edge never picks up a neighbour.
+void blitExtruded(cairo_surface_t* atlas, const Rendered& pic, int x, int y) {
+    cairo_surface_flush(pic.surface);
+    const int w = pic.entry->width, h = pic.entry->height;
+    const auto* src = cairo_image_surface_get_data(pic.surface);
+    const int srcStride = cairo_image_surface_get_stride(pic.surface);
+    auto* dst = cairo_image_surface_get_data(atlas);
+    const int dstStride = cairo_image_surface_get_stride(atlas);
+    for (int dy = -kPadding; dy < h + kPadding; ++dy) {
+        int sy = std::clamp(dy, 0, h - 1);
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + (y + dy) * dstStride);
+        const auto* srow = reinterpret_cast<const std::uint32_t*>(src + sy * srcStride);
+        for (int dx = -kPadding; dx < w + kPadding; ++dx) row[x + dx] = srow[std::clamp(dx, 0, w - 1)];
+    }
+}
+
+}  // namespace
+
+bool writeAtlas(const std::string& resourcePath, const std::vector<const Rendered*>& pictures,
+                const fs::path& out, std::vector<PlacedPicture>& placed, int& width, int& height,
+                std::string& error) {
+    struct Option {
+        std::vector<PackRect> rects;
+        int w, h;
+        long area() const { return static_cast<long>(w) * h; }
+    };
+    std::vector<Option> options;
+    for (int binW : {512, 1024, 2048, 4096}) {
+        Option o{{}, binW, 0};
+        for (const Rendered* p : pictures)
+            o.rects.push_back({p->entry->width + 2 * kPadding, p->entry->height + 2 * kPadding});
+        if (!packMaxRects(o.rects, binW, kMaxAtlasSide)) continue;
+        for (const auto& r : o.rects) o.h = std::max(o.h, r.y + r.h);
+        o.h = (o.h + 3) / 4 * 4;
+        options.push_back(std::move(o));
+    }
+    // The squarest sheet among those within a tenth of the smallest area: long thin textures
+    // waste memory on some GPUs and are awkward to look at.
+    const Option* chosen = nullptr;
+    long smallest = 0;
+    for (const auto& o : options) smallest = smallest ? std::min(smallest, o.area()) : o.area();
+    for (const auto& o : options)
+        if (o.area() * 10 <= smallest * 11 &&
+            (!chosen || std::max(o.w, o.h) < std::max(chosen->w, chosen->h)))
+            chosen = &o;
+    if (chosen) {
+        width = chosen->w;
+        height = chosen->h;
+    }
+    const std::vector<PackRect>& best = chosen ? chosen->rects : std::vector<PackRect>{};
+    if (!chosen) {
+        error = resourcePath + ": the pictures do not fit in " + std::to_string(kMaxAtlasSide) + " x " +
+                std::to_string(kMaxAtlasSide);
+        return false;
+    }
+    cairo_surface_t* atlas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(atlas);
+    std::memset(cairo_image_surface_get_data(atlas), 0, cairo_image_surface_get_stride(atlas) * height);
+    placed.clear();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        int x = best[i].x + kPadding, y = best[i].y + kPadding;
+        blitExtruded(atlas, *pictures[i], x, y);
+        placed.push_back({pictures[i], x, y});
+    }
+    cairo_surface_mark_dirty(atlas);
+    fs::path base = out / resourcePath;
+    fs::path png = base;
+    png += ".png";
+    bool ok = writePng(atlas, png, error);
+    cairo_surface_destroy(atlas);
+    if (!ok) return false;
+
+    std::vector<PlacedPicture> sorted = placed;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.picture->entry->name < b.picture->entry->name; });
+    nlohmann::json frames = nlohmann::json::array();
+    for (const auto& p : sorted) {
+        const PictureEntry& s = *p.picture->entry;
+        frames.push_back({{"name", s.name},
+                          {"rect", {p.x, p.y, s.width, s.height}},
+                          {"pivot", {s.pivotX, s.pivotY}},
+                          {"size", {s.width, s.height}}});
+    }
+    fs::path json = base;
+    json += ".json";
+    std::ofstream f(json);
+    // One frame a line keeps the file readable and its diffs small.
+    f << "{\"kind\": \"atlas\", \"image\": " << nlohmann::json(png.filename().string()).dump()
+      << ", \"frames\": [\n";
+    for (size_t i = 0; i < frames.size(); ++i)
+        f << "  " << frames[i].dump() << (i + 1 < frames.size() ? ",\n" : "\n");
+    f << "]}\n";
+    if (!f) {
+        error = "cannot write " + json.string();
+        return false;
+    }
+    return true;
+}
+
+bool writeContactSheet(const fs::path& file, const std::string& title,
+                       const std::vector<const Rendered*>& pictures, TextPainter& text, std::string& error) {
+    const int cellW = 260, cellH = 270, thumb = 240, cols = 8, header = 50;
+    std::vector<const Rendered*> sorted = pictures;
+    std::sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->entry->name < b->entry->name; });
+    int rows = (static_cast<int>(sorted.size()) + cols - 1) / cols;
+    int w = cols * cellW, h = header + rows * cellH;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(sheet);
+    setColor(cr, Color::hex("#F4F1EA"));
+    cairo_paint(cr);
+    TextStyle titleStyle;
+    titleStyle.fill = Color::hex("#3A2E2A");
+    titleStyle.size = 28;
+    text.draw(cr, "en", title + "  (" + std::to_string(sorted.size()) + " pictures)", 10, 5, w - 20, 40,
+              titleStyle);
+    TextStyle label;
+    label.fill = Color::hex("#3A2E2A");
+    label.size = 13;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const PictureEntry& s = *sorted[i]->entry;
+        double x0 = (i % cols) * cellW, y0 = header + (i / cols) * cellH;
+        // A checkerboard shows where a picture is transparent.
+        for (int cy = 0; cy < thumb; cy += 10)
+            for (int cx = 0; cx < thumb; cx += 10) {
+                setColor(cr, ((cx + cy) / 10) % 2 ? Color::hex("#D9D4CC") : Color::hex("#ECE8E1"));
+                cairo_rectangle(cr, x0 + 10 + cx, y0 + 4 + cy, 10, 10);
+                cairo_fill(cr);
+            }
+        double scale = std::min(1.0, std::min(double(thumb) / s.width, double(thumb) / s.height));
+        double dw = s.width * scale, dh = s.height * scale;
+        cairo_save(cr);
+        cairo_translate(cr, x0 + 10 + (thumb - dw) / 2, y0 + 4 + (thumb - dh) / 2);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, sorted[i]->surface, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        std::string caption = s.name + "  " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        text.draw(cr, "en", caption, x0 + 2, y0 + thumb + 6, cellW - 4, 20, label);
+    }
+    cairo_destroy(cr);
+    bool ok = writePng(sheet, file, error);
+    cairo_surface_destroy(sheet);
+    return ok;
+}
+
+}  // namespace bake
