@@ -493,7 +493,9 @@ TEST(PrefEngineTest, RunnerLoadsAtStartAndSavesAtQuit) {
         engine.prefs().setInt("runs", seen + 1);  // never flushed by the game
     };
     std::string dataDir = dir.path().string();
-    std::vector<std::string> args = {"stacktumble", "--headless", "--frames", "2", "--data-dir", dataDir};
+    // An engine-only scene: the game's scenes need the game's types, which these hooks do not register.
+    std::vector<std::string> args = {"stacktumble", "--headless", "--frames",   "2",
+                                     "--scene",     "Basics",     "--data-dir", dataDir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     LogCapture log;

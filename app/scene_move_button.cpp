@@ -1,0 +1,12 @@
+#include "app/scene_move_button.h"
+
+#include "app/scene_navigator.h"
+
+namespace st {
+
+void SceneMoveButton::OnClick() {
+    ButtonAssistant::OnClick();
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(sceneName);
+}
+
+}  // namespace st

@@ -1,0 +1,13 @@
+#include "app/select_home_button.h"
+
+#include "app/scene_navigator.h"
+#include "data/constants/scene_name.h"
+
+namespace st {
+
+void SelectHomeButton::OnClick() {
+    ButtonAssistant::OnClick();
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(SceneName::TITLE);
+}
+
+}  // namespace st

@@ -1,0 +1,21 @@
+#include "app/to_stage_select_button_assistant.h"
+
+#include "app/scene_navigator.h"
+#include "audio/se_manager.h"
+#include "data/constants/audio_name.h"
+#include "data/constants/scene_name.h"
+#include "data/user/user_data.h"
+#include "engine/core/engine.h"
+
+namespace st {
+
+void ToStageSelectButtonAssistant::OnClick() {
+    ButtonAssistant::OnClick();
+    engine().time().setTimeScale(1);
+    UserData::setCurrentScene(MISSION_PAGE);
+    // The button sound is started a second time here, as the game always did.
+    if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_BUTTON);
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(SceneName::MODE_SELECT);
+}
+
+}  // namespace st

@@ -1,0 +1,30 @@
+#include "audio/auto_bgm_switcher.h"
+
+#include "app/scene_navigator.h"
+#include "audio/bgm_manager.h"
+#include "data/constants/audio_name.h"
+#include "data/constants/scene_no.h"
+#include "data/util/component_extension.h"
+
+namespace st {
+
+void AutoBGMSwitcher::onStart() {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (!navigator) return;
+    ComponentExtension::DelayMethod(
+        *this, 0.01f, [this](int sceneNo) { ChangeBGM(sceneNo); }, navigator->CurrentSceneNo())
+        .Start();
+    navigator->OnLoadedScene.subscribe(*this, [this](int sceneNo) { ChangeBGM(sceneNo); });
+}
+
+void AutoBGMSwitcher::ChangeBGM(int sceneNo) {
+    BGMManager* bgm = BGMManager::Instance();
+    if (!bgm) return;
+    switch (sceneNo) {
+        case SceneNo::GAME: bgm->PlayBGM(AudioName::BGM_IN_GAME); break;
+        case SceneNo::RESULT: bgm->PlayBGM(AudioName::BGM_RESULT); break;
+        default: bgm->PlayBGM(AudioName::BGM_TITLE); break;
+    }
+}
+
+}  // namespace st
