@@ -1,0 +1,94 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_types.h"
+#include "app/main_manager.h"
+#include "app/scene_navigator.h"
+#include "audio/bgm_manager.h"
+#include "audio/se_manager.h"
+#include "data/prefs/prefs_utility.h"
+#include "data/user/user_data.h"
+#include "engine/assets/content.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_module.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/ui_module.h"
+#include "tests/support/temp_dir.h"
+
+namespace st::test {
+
+/// The game as the runner starts it, headless: the real content (baked sound and pictures, authored
+/// scenes), the interface kit, silent audio that keeps time, and a store in a temporary folder.
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserData::ResetState();
+        PrefsUtility::SetStore(nullptr);
+        engine_ = std::make_unique<eng::Engine>();
+        engine().setPrefsFile(prefsFile());
+        engine().prefs().load();
+        engine().resources().setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+        engine().addModule(std::make_shared<eng::UiModule>());
+        engine().addModule(eng::AudioModule::forRun(true));
+        registerGameTypes(engine().registry());
+        ASSERT_EQ(eng::loadBuildList(engine()), "");
+    }
+    void TearDown() override {
+        engine_.reset();
+        UserData::ResetState();
+    }
+
+    /// The managers, then the first scene.
+    void start(const std::string& first = "Title") {
+        MainManager::CreateSelf();
+        ASSERT_EQ(engine().loadSceneNow(first), "");
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; i++) engine().frame(1.0f / 60.0f);
+    }
+    /// Moves and lets the switch happen.
+    void moveTo(const std::string& scene) {
+        SceneNavigator::Instance()->MoveScene(scene);
+        frames(1);
+    }
+    /// Clicks an object of the loaded scenes, as a tap on it would.
+    void click(const std::string& path) {
+        eng::SceneObject* target = engine().find(path);
+        ASSERT_NE(target, nullptr) << path;
+        eng::UiModule::click(*target);
+    }
+
+    /// What the store's file holds now.
+    eng::PrefStore onDisk() const {
+        eng::PrefStore disk(prefsFile());
+        EXPECT_TRUE(disk.load());
+        return disk;
+    }
+    std::filesystem::path prefsFile() const { return dir_ / "prefs.dat"; }
+    eng::Engine& engine() { return *engine_; }
+
+    /// Sources of the effect manager playing `clip`.
+    static int playing(const std::string& clip) {
+        int n = 0;
+        for (const auto& s : SEManager::Instance()->AudioSources())
+            if (s && s->isPlaying() && s->clip() && s->clip()->name() == clip) n++;
+        return n;
+    }
+    /// The music playing now, or "".
+    static std::string music() {
+        eng::AudioSource* s = BGMManager::Instance()->Source();
+        return s && s->isPlaying() && s->clip() ? s->clip()->name() : "";
+    }
+
+private:
+    eng::test::TempDir dir_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+}  // namespace st::test

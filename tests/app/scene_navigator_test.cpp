@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/log.h"
+#include "tests/app/game_run.h"
+
+namespace st::test {
+namespace {
+
+using SceneNavigatorTest = GameRun;
+
+TEST_F(SceneNavigatorTest, ARouteOfScenesCountsTitleLeavesAndSavesBeforeEachChange) {
+    start();
+    SceneNavigator* nav = SceneNavigator::Instance();
+    ASSERT_NE(nav, nullptr);
+    struct Step {
+        const char* to;
+        const char* before;
+        int titleCount;
+        int sceneNo;
+    };
+    const Step route[] = {
+        {"Gacha", "Title", 1, 4},           {"Title", "Gacha", 1, 0},  {"Game", "Title", 2, 1},
+        {"Result", "Game", 2, 2},           {"Title", "Result", 2, 0}, {"Collection", "Title", 3, 3},
+        {"ModeSelect", "Collection", 3, 5},
+    };
+    std::vector<int> loaded;
+    nav->OnLoadedScene.subscribe([&](int no) { loaded.push_back(no); });
+    int count = 0;
+    for (const auto& s : route) {
+        std::string from = nav->CurrentSceneName();
+        UserData::PlayCount(++count);  // not flushed by itself
+        engine().time().setTimeScale(0);
+        nav->MoveScene(s.to);
+        // Written out, and time running again, while the old scene is still on.
+        EXPECT_EQ(onDisk().getInt(UserData::PLAY_COUNT_KEY, -1), count) << s.to;
+        EXPECT_EQ(engine().time().timeScale(), 1.0f) << s.to;
+        EXPECT_EQ(nav->CurrentSceneName(), from);
+        frames(1);
+        EXPECT_EQ(nav->CurrentSceneName(), s.to);
+        EXPECT_EQ(nav->CurrentSceneNo(), s.sceneNo);
+        EXPECT_EQ(nav->BeforeSceneName(), s.before) << s.to;
+        EXPECT_EQ(nav->TitleCount(), s.titleCount) << s.to;
+        EXPECT_EQ(loaded.back(), s.sceneNo);
+    }
+    EXPECT_EQ(loaded.size(), std::size(route));
+}
+
+TEST_F(SceneNavigatorTest, AnUnknownSceneIsRefusedAndTheCurrentOneStays) {
+    start();
+    moveTo("Result");
+    eng::LogCapture log;
+    moveTo("Nowhere");
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "Scene 'Nowhere' couldn't be loaded"));
+    SceneNavigator* nav = SceneNavigator::Instance();
+    EXPECT_EQ(nav->CurrentSceneName(), "Result");
+    EXPECT_EQ(nav->BeforeSceneName(), "Result");
+    EXPECT_TRUE(log.contains(eng::LogLevel::Info, "UserData: the player data was saved"));
+}
+
+TEST_F(SceneNavigatorTest, AnAddedSceneIsAnnouncedWithoutSavingOrBookkeeping) {
+    start();
+    moveTo("Game");
+    SceneNavigator* nav = SceneNavigator::Instance();
+    std::vector<int> loaded;
+    nav->OnLoadedScene.subscribe([&](int no) { loaded.push_back(no); });
+    UserData::PlayCount(77);
+    nav->AddScene("Result");
+    frames(1);
+    EXPECT_EQ(loaded, std::vector<int>{2});
+    EXPECT_EQ(engine().loadedScenes().size(), 2u);
+    EXPECT_EQ(nav->CurrentSceneName(), "Game");
+    EXPECT_EQ(nav->BeforeSceneName(), "Title");
+    EXPECT_EQ(nav->TitleCount(), 1);
+    EXPECT_NE(onDisk().getInt(UserData::PLAY_COUNT_KEY, -1), 77);
+}
+
+}  // namespace
+}  // namespace st::test
