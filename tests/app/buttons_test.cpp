@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ad_pause_listener.h"
+#include "app/back_title_button_assistant.h"
+#include "app/button_assistant.h"
+#include "app/game_pause_flag.h"
+#include "data/constants/audio_name.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "tests/app/game_run.h"
+
+namespace st::test {
+namespace {
+
+using ButtonsTest = GameRun;
+
+/// Stands in for the play's manager and the advertising manager, which the pause menu talks to.
+class PausedPlay : public eng::Component, public GamePauseFlag, public AdPauseListener {
+public:
+    bool isPausing = true;
+    bool adPaused = true;
+    void SetIsPausing(bool value) override { isPausing = value; }
+    void UpdateAdWithPause(bool isPause) override { adPaused = isPause; }
+};
+
+TEST_F(ButtonsTest, AClickPlaysTheButtonSoundThenRaisesTheEventWithOrWithoutAKitButton) {
+    start();
+    frames(1);
+    for (bool withKitButton : {false, true}) {
+        eng::SceneObject* o = engine().createObject("Plain");
+        if (withKitButton) o->addComponent<eng::Button>();
+        auto* button = o->addComponent<ButtonAssistant>();
+        EXPECT_EQ(button->button() != nullptr, withKitButton);
+        std::vector<int> heard;
+        button->onClick.subscribe([&] { heard.push_back(playing(AudioName::SE_BUTTON)); });
+        eng::UiModule::click(*o);
+        EXPECT_EQ(heard, std::vector<int>{1}) << withKitButton;  // the sound had started already
+        SEManager::Instance()->StopSE(AudioName::SE_BUTTON);
+    }
+}
+
+TEST_F(ButtonsTest, BackToTitleEndsThePauseOnlyFromThePauseMenuOfAPlay) {
+    using Location = BackTitleButtonAssistant::Location;
+    struct Case {
+        Location location;
+        bool pauseEnded;
+    };
+    const Case cases[] = {{Location::Game, true}, {Location::Result, false}, {Location::StageSelect, false}};
+    start("Game");
+    frames(1);
+    for (const auto& c : cases) {
+        auto* play = engine().createObject("Play")->addComponent<PausedPlay>();
+        auto* back = engine().createObject("Back")->addComponent<BackTitleButtonAssistant>();
+        back->_location = c.location;
+        eng::UiModule::click(back->object());
+        EXPECT_EQ(play->isPausing, !c.pauseEnded) << static_cast<int>(c.location);
+        EXPECT_EQ(play->adPaused, !c.pauseEnded) << static_cast<int>(c.location);
+        frames(1);
+        EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "Title");
+        moveTo("Game");
+    }
+
+    eng::LogCapture log;
+    click("Canvas/BackTitle");  // the placeholder play has neither manager yet
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "GameManager is nothing"));
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "AdManager is nothing"));
+    frames(1);
+    EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "Title");
+}
+
+TEST_F(ButtonsTest, StageSelectFromAPausedPlayRestoresTimeAndOpensTheMissionPage) {
+    start("Game");
+    frames(1);
+    UserData::setCurrentScene(0);
+    engine().time().setTimeScale(0);
+    click("Canvas/ToStageSelect");
+    EXPECT_EQ(engine().time().timeScale(), 1.0f);
+    EXPECT_EQ(UserData::getCurrentScene(), 4);
+    EXPECT_EQ(playing(AudioName::SE_BUTTON), 2);
+    frames(1);
+    EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "ModeSelect");
+    EXPECT_EQ(onDisk().getInt("key_current_scene", -1), 4);
+}
+
+TEST_F(ButtonsTest, TheScreensButtonsWalkEveryScene) {
+    start();
+    frames(1);
+    struct Step {
+        const char* button;
+        const char* arrives;
+    };
+    const Step walk[] = {
+        {"Canvas/Game", "Game"},       {"Canvas/ToResult", "Result"},
+        {"Canvas/BackTitle", "Title"}, {"Canvas/Collection", "Collection"},
+        {"Canvas/Home", "Title"},      {"Canvas/Gacha", "Gacha"},
+        {"Canvas/Home", "Title"},      {"Canvas/ModeSelect", "ModeSelect"},
+        {"Canvas/BackTitle", "Title"}, {"Canvas/ModeSelect", "ModeSelect"},
+        {"Canvas/Home", "Title"},      {"Canvas/Sequences", "Sequences"},
+    };
+    for (const auto& s : walk) {
+        click(s.button);
+        frames(1);
+        EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), s.arrives) << s.button;
+    }
+    EXPECT_EQ(SceneNavigator::Instance()->TitleCount(), 6);
+}
+
+}  // namespace
+}  // namespace st::test
