@@ -23,6 +23,8 @@ public:
     /// The button sound comes first, so it is heard only when going from sound to silence.
     void OnClick() override;
 
+    eng::Sprite* sprite() const { return _sprite.get(); }
+
 private:
     eng::Ref<eng::Sprite> _sprite;
 };

@@ -6,10 +6,12 @@
 #include "app/ad_pause_listener.h"
 #include "app/back_title_button_assistant.h"
 #include "app/button_assistant.h"
+#include "app/button_collider.h"
 #include "app/game_pause_flag.h"
 #include "data/constants/audio_name.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_root.h"
 #include "tests/app/game_run.h"
 
 namespace st::test {
@@ -40,6 +42,28 @@ TEST_F(ButtonsTest, AClickPlaysTheButtonSoundThenRaisesTheEventWithOrWithoutAKit
         EXPECT_EQ(heard, std::vector<int>{1}) << withKitButton;  // the sound had started already
         SEManager::Instance()->StopSE(AudioName::SE_BUTTON);
     }
+}
+
+TEST_F(ButtonsTest, AnInvisibleHitAreaTakesTheTapForItsButton) {
+    start();
+    frames(1);
+    eng::SceneObject* area = engine().createObject("Area", engine().find("Canvas"));
+    area->setLayer(eng::kUiLayer);
+    area->setLocalPosition({0, -500, 0});
+    auto* collider = area->addComponent<ButtonCollider>();
+    collider->size = {200, 80};
+    auto* button = area->addComponent<ButtonAssistant>();
+    int clicks = 0;
+    button->onClick.subscribe([&] { clicks++; });
+    frames(1);
+    auto point = engine().screenPointOf(*area);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(eng::UiModule::hitTest(engine(), *point), collider);
+    EXPECT_EQ(eng::UiModule::hitTest(engine(), *point + eng::Vec2{0, 60}),
+              nullptr);  // past its half height of 40
+    eng::UiModule::click(*area);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(playing(AudioName::SE_BUTTON), 1);
 }
 
 TEST_F(ButtonsTest, BackToTitleEndsThePauseOnlyFromThePauseMenuOfAPlay) {
