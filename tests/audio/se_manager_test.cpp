@@ -47,6 +47,32 @@ TEST_F(SEManagerTest, ADelayedEffectWaitsForGameTimeAndHeedsAMuteMadeMeanwhile) 
     EXPECT_EQ(playing(AudioName::SE_ITEM), 0);
 }
 
+TEST_F(SEManagerTest, AFileThatIsNoSoundStopsTheClipTableWithAnError) {
+    eng::test::TempDir extra;
+    extra.write("Audio/SE/AAA_notes.txt", "not a sound");
+    engine().resources().setRoots({extra.path(), ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+    eng::LogCapture log;
+    start();
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "SEManager: "));
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "AAA_notes"));
+    SEManager* se = SEManager::Instance();
+    EXPECT_EQ(se->ClipCount(), 0u);
+    EXPECT_EQ(se->AudioSources().size(), 30u);
+    EXPECT_EQ(BGMManager::Instance()->ClipCount(), 3u);
+}
+
+TEST_F(SEManagerTest, PitchChangesReachEverySource) {
+    start();
+    SEManager* se = SEManager::Instance();
+    se->ChangePitch(1.25f);
+    for (const auto& s : se->AudioSources()) EXPECT_EQ(s->pitch(), 1.25f);
+    se->PlaySE(AudioName::SE_TAP, 0, 2.0f);  // an effect's own pitch is for that play
+    se->ChangePitch(1.25f);                  // unchanged: left alone
+    EXPECT_EQ(se->AudioSources().front()->pitch(), 2.0f);
+    se->ChangePitch(0.5f);
+    EXPECT_EQ(se->AudioSources().front()->pitch(), 0.5f);
+}
+
 TEST_F(SEManagerTest, BadNamesAreReportedAndIgnored) {
     start();
     frames(1);
