@@ -13,7 +13,7 @@ void ToStageSelectButtonAssistant::OnClick() {
     ButtonAssistant::OnClick();
     engine().time().setTimeScale(1);
     UserData::setCurrentScene(MISSION_PAGE);
-    // The button sound is started a second time here, as the game always did.
+    // A second button sound on top of the base one, on purpose.
     if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_BUTTON);
     if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(SceneName::MODE_SELECT);
 }
