@@ -1,0 +1,34 @@
+#include "native/native_module.h"
+
+#include "engine/core/log.h"
+#include "native/native_message_receiver.h"
+
+namespace st {
+
+NativeBridge* NativeModule::current() {
+    eng::Engine* engine = eng::Engine::current();
+    NativeModule* module = engine ? engine->module<NativeModule>() : nullptr;
+    return module ? &module->bridge() : nullptr;
+}
+
+void NativeModule::onInput(eng::Engine& engine) {
+    for (const NativeCallback& c : bridge_->callbacks().takeDue()) {
+        eng::SceneObject* target = engine.find(c.target);
+        if (!target || target->isDestroyPending()) {
+            eng::Log::warning("native callback " + c.method + ": no object '" + c.target + "'; dropped");
+            continue;
+        }
+        bool handled = false;
+        for (NativeMessageReceiver* r : target->getComponents<NativeMessageReceiver>())
+            handled = r->receiveNativeMessage(c.method, c.argument) || handled;
+        if (!handled)
+            eng::Log::warning("native callback " + c.method + ": nothing on '" + c.target + "' takes it");
+    }
+}
+
+void NativeModule::onLateFrame(eng::Engine& engine) {
+    bridge_->update(engine.time().unscaledDeltaTime());
+    bridge_->callbacks().markDue();
+}
+
+}  // namespace st
