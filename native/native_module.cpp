@@ -1,9 +1,17 @@
 #include "native/native_module.h"
 
 #include "engine/core/log.h"
+#include "native/desktop_plugin.h"
 #include "native/native_message_receiver.h"
 
 namespace st {
+
+std::shared_ptr<NativeModule> NativeModule::forDesktop(const eng::PlatformInfo& platform) {
+    auto mode = DesktopPlugin::adModeOf(platform.adsMode);
+    if (!mode) eng::Log::error("unknown ads mode '" + platform.adsMode + "'; ads are watched");
+    return std::make_shared<NativeModule>(
+        std::make_unique<DesktopPlugin>(mode.value_or(DesktopPlugin::AdMode::Watch)));
+}
 
 NativeBridge* NativeModule::current() {
     eng::Engine* engine = eng::Engine::current();

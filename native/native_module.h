@@ -14,6 +14,9 @@ class NativeModule : public eng::EngineModule {
 public:
     explicit NativeModule(std::unique_ptr<NativeBridge> bridge) : bridge_(std::move(bridge)) {}
 
+    /// The desktop plug-in, ads as `platform.adsMode` says (an unknown mode is logged; ads are watched).
+    static std::shared_ptr<NativeModule> forDesktop(const eng::PlatformInfo& platform);
+
     NativeBridge& bridge() { return *bridge_; }
     /// The bridge of the running engine's module, or null.
     static NativeBridge* current();

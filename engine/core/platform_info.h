@@ -15,6 +15,8 @@ struct PlatformInfo {
     /// Persistent data folder (preferences, log, screenshots).
     std::string dataDir;
     bool headless = true;
+    /// --ads on the desktop: "watch", "fail", "none", or empty for the default.
+    std::string adsMode;
     /// Opens an address in the browser or store; the address is passed as data, never through a
     /// shell. Returns false when no opener is available.
     std::function<bool(const std::string&)> openUrl;

@@ -156,6 +156,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     platform.dataDir = dataDir;
     platform.systemLanguage = options.lang.empty() ? desktopLanguage() : options.lang;
     platform.deviceModel = deviceModelName();
+    platform.adsMode = options.ads;
     if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
     engine.resources().setRoots(contentRoots(options));
 

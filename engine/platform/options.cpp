@@ -19,6 +19,7 @@ enum class Flag {
     Lang,
     Screen,
     Script,
+    Ads,
     DumpPrefs,
     LoadPrefs,
     Help,
@@ -47,6 +48,7 @@ constexpr FlagInfo kFlags[] = {
     {Flag::Lang, "--lang", "", "CODE", false, "use language CODE (en, ja, ko, zh-Hans, zh-Hant, ...)"},
     {Flag::Screen, "--screen", "", "WxH", false, "screen size in pixels, e.g. 640x1136 (each 1..16384)"},
     {Flag::Script, "--script", "", "FILE", false, "play the input script FILE (see docs/SCRIPTS.md)"},
+    {Flag::Ads, "--ads", "", "MODE", false, "desktop ads: watch (rewarded), fail (not rewarded) or none"},
     {Flag::DumpPrefs, "--dump-prefs", "", "", false, "print the stored preferences and exit"},
     {Flag::LoadPrefs, "--load-prefs", "", "FILE", false,
      "replace the stored preferences with FILE (the --dump-prefs form) and exit"},
@@ -153,6 +155,11 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
         case Flag::Content: options.contentDirs.push_back(value); return {};
         case Flag::Scene: options.scene = value; return {};
         case Flag::Script: options.script = value; return {};
+        case Flag::Ads:
+            if (value != "watch" && value != "fail" && value != "none")
+                return name + " expects watch, fail or none, got " + quoted(value);
+            options.ads = value;
+            return {};
         case Flag::LoadPrefs: options.loadPrefs = value; return {};
     }
     return {};

@@ -30,6 +30,8 @@ struct Options {
     std::optional<ScreenSize> screen;
     /// Input script file (see docs/SCRIPTS.md).
     std::string script;
+    /// --ads: how the desktop stand-in for the ad network ends ads: "watch", "fail" or "none".
+    std::string ads;
     bool dumpPrefs = false;
     /// --load-prefs FILE: restore the preferences from FILE (the --dump-prefs form) and exit.
     std::string loadPrefs;

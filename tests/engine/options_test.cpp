@@ -47,6 +47,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         flag(args, "--lang", "zh-Hant");
         flag(args, "--screen", "750x1334");
         flag(args, "--script", "run.txt");
+        flag(args, "--ads", "fail");
         SCOPED_TRACE(joined(args));
 
         ParseResult result = parseOptions(args);
@@ -64,6 +65,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         EXPECT_EQ(o.screen->width, 750);
         EXPECT_EQ(o.screen->height, 1334);
         EXPECT_EQ(o.script, "run.txt");
+        EXPECT_EQ(o.ads, "fail");
         EXPECT_FALSE(o.help || o.version);
     }
 }
@@ -154,6 +156,8 @@ TEST(OptionsTest, RejectsBadArgumentsWithAClearMessage) {
         {{"--lang=-en"}, "got '-en'"},
         {{"--lang=en US"}, "got 'en US'"},
         {{"--lang=" + std::string(36, 'k')}, "at most 35 characters"},
+        {{"--ads=Watch"}, "--ads expects watch, fail or none, got 'Watch'"},
+        {{"--ads", "skip"}, "got 'skip'"},
         // Only --content may repeat; the second copy is the error even when its value is bad.
         {{"--frames=1", "--frames=abc"}, "--frames was given more than once"},
         {{"--headless", "--frames=1", "--headless"}, "--headless was given more than once"},
@@ -219,9 +223,9 @@ TEST(OptionsTest, UsageListsEveryFlagTheParserKnows) {
     std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: stacktumble", 0), 0u);
 
-    const std::vector<std::string> flags{"--headless",   "--frames", "--seed",   "--data-dir", "--content",
-                                         "--scene",      "--lang",   "--screen", "--script",   "--dump-prefs",
-                                         "--load-prefs", "--help",   "--version"};
+    const std::vector<std::string> flags{
+        "--headless", "--frames", "--seed", "--data-dir",   "--content",    "--scene", "--lang",
+        "--screen",   "--script", "--ads",  "--dump-prefs", "--load-prefs", "--help",  "--version"};
     std::istringstream lines(usage);
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) {
