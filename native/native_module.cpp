@@ -22,8 +22,9 @@ NativeBridge* NativeModule::current() {
 void NativeModule::onInput(eng::Engine& engine) {
     for (const NativeCallback& c : bridge_->callbacks().takeDue()) {
         eng::SceneObject* target = engine.find(c.target);
-        if (!target || target->isDestroyPending()) {
-            eng::Log::warning("native callback " + c.method + ": no object '" + c.target + "'; dropped");
+        if (!target || target->isDestroyPending() || !target->activeInHierarchy()) {
+            eng::Log::warning("native callback " + c.method + ": no active object '" + c.target +
+                              "'; dropped");
             continue;
         }
         bool handled = false;

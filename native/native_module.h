@@ -9,7 +9,8 @@ namespace st {
 
 /// Owns the plug-in bridge and delivers its callbacks on the main loop: those that arrived by the late
 /// frame of one frame are handed out in the input phase of the next, before the frame hooks, to every
-/// `NativeMessageReceiver` on the target object.
+/// `NativeMessageReceiver` on the target object. Callbacks for an object that is gone or inactive are
+/// logged and dropped.
 class NativeModule : public eng::EngineModule {
 public:
     explicit NativeModule(std::unique_ptr<NativeBridge> bridge) : bridge_(std::move(bridge)) {}

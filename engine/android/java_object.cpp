@@ -14,13 +14,11 @@ constexpr const char* kMessageSignature = "(Ljava/lang/String;Ljava/lang/String;
 std::mutex gSinkMutex;
 JavaMessageSink gSink;
 
+// The sink runs under the lock, so clearing it waits for a message in flight to be posted.
 void JNICALL receiveMessage(JNIEnv* env, jclass, jstring target, jstring method, jstring argument) {
-    JavaMessageSink sink;
-    {
-        std::lock_guard lock(gSinkMutex);
-        sink = gSink;
-    }
-    if (sink) sink(Jni::toUtf8(env, target), Jni::toUtf8(env, method), Jni::toUtf8(env, argument));
+    std::string t = Jni::toUtf8(env, target), m = Jni::toUtf8(env, method), a = Jni::toUtf8(env, argument);
+    std::lock_guard lock(gSinkMutex);
+    if (gSink) gSink(std::move(t), std::move(m), std::move(a));
 }
 
 std::string describe(const std::string& className, const std::string& method, const std::string& signature) {

@@ -28,7 +28,7 @@ constexpr const char* kOddText = "ランク #1 & \"上位\"\n😀";
 // One VM per process: JNI cannot make a second one after the first is gone.
 void ensureVm() {
     static bool made = [] {
-        std::string classPath = std::string("-Djava.class.path=") + ST_JAVA_STANDIN_JAR;
+        std::string classPath = std::string("-Djava.class.path=") + ST_JAVA_CLASS_PATH;
         JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
                                   {const_cast<char*>("-Xrs"), nullptr}};
         JavaVMInitArgs args{};
@@ -194,11 +194,15 @@ TEST_F(JniBridgeTest, CallbacksArriveOnTheMainLoopInALaterFrame) {
     EXPECT_GT(rankCallbacks_->received[0].frame, caller->calledIn);
 }
 
-TEST_F(JniBridgeTest, ACallbackForAnObjectThatIsGoneIsDropped) {
+TEST_F(JniBridgeTest, ACallbackForAnObjectThatIsGoneOrInactiveIsDropped) {
+    rankCallbacks_->object().setActive(false);
+    emit(NativeTarget::RankingLabel, "UpdateRanking", "2");
     emit("ResultScreenLabel", "UpdateRanking", "3");
     engine_.frame(1.0f / 60);
     engine_.frame(1.0f / 60);
-    EXPECT_TRUE(log_.contains(LogLevel::Warning, "no object 'ResultScreenLabel'"));
+    EXPECT_TRUE(log_.contains(LogLevel::Warning, "no active object 'RankingLabel'"));
+    EXPECT_TRUE(log_.contains(LogLevel::Warning, "no active object 'ResultScreenLabel'"));
+    EXPECT_TRUE(rankCallbacks_->received.empty());
     EXPECT_TRUE(managerCallbacks_->received.empty());
     EXPECT_EQ(bridge().callbacks().size(), 0u);
 }
