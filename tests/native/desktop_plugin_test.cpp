@@ -151,6 +151,26 @@ TEST(DesktopPluginTest, ACallOutsideTheTableFailsAsOnAndroid) {
     EXPECT_TRUE(run.opened_.empty());
 }
 
+TEST(DesktopPluginTest, TheRunnersAdsModeReachesThePlugin) {
+    struct Case {
+        const char* mode;
+        bool canShowVideo;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"", true, false}, {"watch", true, false}, {"none", false, false}, {"later", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        eng::LogCapture log;
+        eng::Engine engine;
+        engine.platform().adsMode = c.mode;
+        auto module = NativeModule::forDesktop(engine.platform());
+        module->bridge().createPlugin("com.stacktumble.game.CommonPlugin");
+        EXPECT_EQ(module->bridge().callStatic("_IsCanShowVideo"), c.canShowVideo);
+        EXPECT_EQ(log.contains(LogLevel::Error, std::string("unknown ads mode '") + c.mode + "'"), c.logged);
+    }
+}
+
 TEST(PercentEncodingTest, BrokenEscapesDoNotDecode) {
     for (const char* bad : {"%", "abc%4", "%G1", "%1g", "x%%"})
         EXPECT_EQ(percentDecode(bad), std::nullopt) << bad;
