@@ -109,12 +109,14 @@ std::string PrefsUtility::Load(const std::string& key, const std::string& defaul
     return text;
 }
 
-Decimal128 PrefsUtility::Load(const std::string& key, const Decimal128& defaultValue) {
+// A value kept as text in the string slot; text that does not parse is logged and gives the default.
+template <class T, class Parse>
+T PrefsUtility::loadParsed(const std::string& key, const T& defaultValue, Parse parse) {
     const eng::PrefStore& store = Store();
     if (!store.hasKey(key)) return defaultValue;
     std::string text, error;
-    std::optional<Decimal128> value;
-    if (storedText(store, key, text, error)) value = Decimal128::parse(text, error);
+    std::optional<T> value;
+    if (storedText(store, key, text, error)) value = parse(text, error);
     if (!value) {
         logUnreadable(key, error);
         return defaultValue;
@@ -122,17 +124,16 @@ Decimal128 PrefsUtility::Load(const std::string& key, const Decimal128& defaultV
     return *value;
 }
 
+Decimal128 PrefsUtility::Load(const std::string& key, const Decimal128& defaultValue) {
+    return loadParsed(key, defaultValue, [](const std::string& text, std::string& error) {
+        return Decimal128::parse(text, error);
+    });
+}
+
 DotNetDate PrefsUtility::Load(const std::string& key, const DotNetDate& defaultValue) {
-    const eng::PrefStore& store = Store();
-    if (!store.hasKey(key)) return defaultValue;
-    std::string text, error;
-    std::optional<DotNetDate> value;
-    if (storedText(store, key, text, error)) value = DotNetDate::fromBinaryText(text, error);
-    if (!value) {
-        logUnreadable(key, error);
-        return defaultValue;
-    }
-    return *value;
+    return loadParsed(key, defaultValue, [](const std::string& text, std::string& error) {
+        return DotNetDate::fromBinaryText(text, error);
+    });
 }
 
 bool PrefsUtility::Load(const std::string& key, bool defaultValue) {

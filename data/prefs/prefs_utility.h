@@ -91,6 +91,9 @@ public:
 private:
     /// Logs that the value under `key` cannot be read and the default is used.
     static void logUnreadable(const std::string& key, const std::string& error);
+    /// A value kept as text in the string slot; text that does not parse is logged and gives the default.
+    template <class T, class Parse>
+    static T loadParsed(const std::string& key, const T& defaultValue, Parse parse);
 };
 
 template <>
