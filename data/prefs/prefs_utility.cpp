@@ -109,7 +109,6 @@ std::string PrefsUtility::Load(const std::string& key, const std::string& defaul
     return text;
 }
 
-// A value kept as text in the string slot; text that does not parse is logged and gives the default.
 template <class T, class Parse>
 T PrefsUtility::loadParsed(const std::string& key, const T& defaultValue, Parse parse) {
     const eng::PrefStore& store = Store();
