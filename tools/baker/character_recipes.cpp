@@ -9,6 +9,16 @@ namespace bake {
 
 namespace {
 
+// A hat's crown: a dome of half width `halfWidth` rising `rise` above its flat base at y = base.
+PathFn dome(double cx, double base, double halfWidth, double rise) {
+    return [=](cairo_t* c) {
+        cairo_new_sub_path(c);
+        cairo_move_to(c, cx - halfWidth, base);
+        cairo_curve_to(c, cx - halfWidth, base - rise, cx + halfWidth, base - rise, cx + halfWidth, base);
+        cairo_close_path(c);
+    };
+}
+
 constexpr double kLine = 2.2;  // outline width in design units
 const Color kInk = Color::hex("#3B2A2E");
 const Color kWhite{1, 1, 1, 1};
@@ -548,15 +558,7 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
     } else if (top == "beanie" || top == "nightcap" || top == "santa") {
         Color cap = acc, trim = top == "beanie" ? acc.lighter(0.35) : kWhite;
         if (top == "beanie") {
-            outlined(
-                cr,
-                [=](cairo_t* c) {
-                    cairo_new_sub_path(c);
-                    cairo_move_to(c, cx - 17, t + 7);
-                    cairo_curve_to(c, cx - 17, t - 11, cx + 17, t - 11, cx + 17, t + 7);
-                    cairo_close_path(c);
-                },
-                cap, ol, 1.8);
+            outlined(cr, dome(cx, t + 7, 17, 18), cap, ol, 1.8);
             outlined(cr, oval(cx, t - 7, 4.2, 4.2), trim, ol, 1.6);
         } else {
             outlined(
@@ -613,27 +615,11 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
         setColor(cr, Color::hex("#FFE066"));
         cairo_fill(cr);
     } else if (top == "cap") {
-        outlined(
-            cr,
-            [=](cairo_t* c) {
-                cairo_new_sub_path(c);
-                cairo_move_to(c, cx - 17, t + 7);
-                cairo_curve_to(c, cx - 17, t - 9, cx + 17, t - 9, cx + 17, t + 7);
-                cairo_close_path(c);
-            },
-            acc, ol, 1.8);
+        outlined(cr, dome(cx, t + 7, 17, 16), acc, ol, 1.8);
         outlined(cr, rotatedOval(cx + 16, t + 6, 10, 3, -0.1), acc.darker(0.15), ol, 1.8);
         fillPath(cr, oval(cx, t - 2.5, 1.8, 1.8), acc.lighter(0.4));
     } else if (top == "hardhat") {
-        outlined(
-            cr,
-            [=](cairo_t* c) {
-                cairo_new_sub_path(c);
-                cairo_move_to(c, cx - 16, t + 6);
-                cairo_curve_to(c, cx - 16, t - 10, cx + 16, t - 10, cx + 16, t + 6);
-                cairo_close_path(c);
-            },
-            acc, ol, 1.8);
+        outlined(cr, dome(cx, t + 6, 16, 16), acc, ol, 1.8);
         outlined(
             cr, [=](cairo_t* c) { roundedRect(c, cx - 20, t + 3.5, 40, 5, 2.5); }, acc, ol, 1.8);
         strokeLine(cr, {{cx, t - 6}, {cx, t + 3}}, acc.darker(0.25), 2.4);
