@@ -98,7 +98,11 @@ void ProjectSetting::reflect(eng::FieldBinder<ProjectSetting>& f) {
         .field("applicationIdentifier", &ProjectSetting::applicationIdentifier)
         .field("productName", &ProjectSetting::productName)
         .field("iosStorePageURL", &ProjectSetting::iosStorePageURL)
-        .field("androidStorePageURL", &ProjectSetting::androidStorePageURL);
+        .field("androidStorePageURL", &ProjectSetting::androidStorePageURL)
+        .field("siblingAppStoreURL", &ProjectSetting::siblingAppStoreURL)
+        .field("siblingAppStoreURLJapanese", &ProjectSetting::siblingAppStoreURLJapanese)
+        .field("moreAppsPageURLJapanese", &ProjectSetting::moreAppsPageURLJapanese)
+        .field("moreAppsPageURL", &ProjectSetting::moreAppsPageURL);
 }
 
 }  // namespace st

@@ -48,6 +48,14 @@ public:
     /// The store page addresses StoreURL resets to; "{0}" stands for the application identifier.
     std::string iosStorePageURL;
     std::string androidStorePageURL;
+    /// A sibling app's store page: the big banner's, and the cross promotion's for languages other
+    /// than Japanese.
+    std::string siblingAppStoreURL;
+    /// The cross promotion's store page for Japanese.
+    std::string siblingAppStoreURLJapanese;
+    /// The maker's more-apps pages, which the desktop plug-in opens in the browser (Japanese, other).
+    std::string moreAppsPageURLJapanese;
+    std::string moreAppsPageURL;
 
     static void reflect(eng::FieldBinder<ProjectSetting>& f);
 
