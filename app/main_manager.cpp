@@ -6,6 +6,10 @@
 #include "data/user/user_data.h"
 #include "data/util/scene_object_extension.h"
 #include "engine/core/engine.h"
+#include "native/ad_manager.h"
+#include "native/common_native_manager.h"
+#include "native/ranking_manager.h"
+#include "native/share_manager.h"
 
 namespace st {
 
@@ -32,9 +36,13 @@ void MainManager::Init() {
         audio->addComponent<SEManager>();
     }
 
-    // CommonNativeManager, RankingManager, ShareManager and AdManager are added here, in that order,
-    // once the native services exist.
-    SceneObjectExtension::CreateChild(object(), "NativeManager");
+    // The advertising manager comes last: it uses all the others.
+    if (eng::SceneObject* native = SceneObjectExtension::CreateChild(object(), "NativeManager")) {
+        native->addComponent<CommonNativeManager>();
+        native->addComponent<RankingManager>();
+        native->addComponent<ShareManager>();
+        native->addComponent<AdManager>();
+    }
 
     if (SceneNavigator* navigator = SceneNavigator::Instance())
         navigator->OnFinishedFadeOut.subscribe([] { UserData::Save(); });

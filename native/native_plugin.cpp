@@ -2,6 +2,7 @@
 
 #include "data/settings/project_setting.h"
 #include "engine/core/log.h"
+#include "native/common_native_manager.h"
 #include "native/native_module.h"
 
 namespace st {
@@ -12,24 +13,30 @@ void NativePlugin::Init(const std::string& pluginName) {
     if (pluginName.empty()) return;
     std::string className = ProjectSetting::Entity().applicationIdentifier + "." + pluginName;
     eng::Log::info("ネイティブプラグイン名 : " + className);
-    if (NativeBridge* bridge = Bridge()) {
-        bridge->createPlugin(className);
-    } else {
+    NativeBridge* bridge = Bridge();
+    if (!bridge) {
         eng::Log::error("no native bridge: " + className + " not created");
+        return;
     }
+    if (bridge->createPlugin(className)) _createdObject = bridge;
+}
+
+NativeBridge* NativePlugin::PluginObject() const {
+    CommonNativeManager* common = CommonNativeManager::Instance();
+    return common ? common->CommonAndroidPlugin() : nullptr;
 }
 
 void NativePlugin::Call(const std::string& method, const std::vector<NativeArg>& args) {
-    if (NativeBridge* bridge = Bridge()) {
-        bridge->call(method, args);
+    if (NativeBridge* plugin = PluginObject()) {
+        plugin->call(method, args);
     } else {
-        eng::Log::error("no native bridge: " + method + " not sent");
+        eng::Log::error("no native plug-in object: " + method + " not sent");
     }
 }
 
 bool NativePlugin::CallStatic(const std::string& method) {
-    if (NativeBridge* bridge = Bridge()) return bridge->callStatic(method);
-    eng::Log::error("no native bridge: " + method + " not sent");
+    if (NativeBridge* plugin = PluginObject()) return plugin->callStatic(method);
+    eng::Log::error("no native plug-in object: " + method + " not sent");
     return false;
 }
 

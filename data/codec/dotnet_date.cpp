@@ -1,6 +1,7 @@
 #include "data/codec/dotnet_date.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <limits>
 #include <vector>
@@ -9,7 +10,7 @@ namespace st {
 
 namespace {
 
-constexpr std::int64_t kTicksPerDay = 86'400 * DotNetDate::kTicksPerSecond;
+constexpr std::int64_t kTicksPerDay = DotNetDate::kTicksPerDay;
 constexpr std::int64_t kTicksMask = 0x3FFF'FFFF'FFFF'FFFF;
 constexpr std::int64_t kTicksCeiling = 0x4000'0000'0000'0000;
 constexpr std::uint64_t kLocalBit = 0x8000'0000'0000'0000;
@@ -219,6 +220,13 @@ std::optional<DotNetDate> DotNetDate::fromUnixSeconds(std::int64_t seconds, Kind
     DotNetDate local = localOfUtcTicks(utc);
     if (kind == Kind::Unspecified) return DotNetDate{local.ticks, Kind::Unspecified, false};
     return local;
+}
+
+DotNetDate DotNetDate::Now() {
+    std::int64_t seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return fromUnixSeconds(seconds, Kind::Local).value_or(DotNetDate{0, Kind::Local, false});
 }
 
 std::string DotNetDate::toIsoText() const {

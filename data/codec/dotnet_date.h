@@ -14,6 +14,7 @@ struct DotNetDate {
     enum class Kind : std::uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
 
     static constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    static constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
     static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 
@@ -44,6 +45,8 @@ struct DotNetDate {
     /// That instant on the clock of `kind` (Unspecified: the local clock), or nothing outside the
     /// years 1 to 9999 UTC. A local time past either end stops at it, as the runtime's does.
     static std::optional<DotNetDate> fromUnixSeconds(std::int64_t seconds, Kind kind);
+    /// The device's wall clock now, as a local date (whole seconds).
+    static DotNetDate Now();
 
     /// "2000-01-01T16:32:00", a fraction if there is one (".1234567", trailing zeros dropped), then "Z"
     /// for UTC or the local offset in whole minutes ("+09:00") for Local.

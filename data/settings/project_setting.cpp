@@ -4,6 +4,7 @@
 
 #include "data/constants/resources_file_path.h"
 #include "data/settings/system_language.h"
+#include "data/util/string_utility.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -15,9 +16,7 @@ namespace {
 std::shared_ptr<ProjectSetting> gEntity;
 
 std::string withIdentifier(const std::string& address, const std::string& identifier) {
-    std::string out = address;
-    for (std::size_t at; (at = out.find("{0}")) != std::string::npos;) out.replace(at, 3, identifier);
-    return out;
+    return StringUtility::FormatWith(address, identifier);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ad_pause_listener.h"
 #include "app/back_title_button_assistant.h"
 #include "app/button_assistant.h"
 #include "app/button_collider.h"
@@ -19,13 +18,11 @@ namespace {
 
 using ButtonsTest = GameRun;
 
-/// Stands in for the play's manager and the advertising manager, which the pause menu talks to.
-class PausedPlay : public eng::Component, public GamePauseFlag, public AdPauseListener {
+/// Stands in for the play's manager, which the pause menu talks to.
+class PausedPlay : public eng::Component, public GamePauseFlag {
 public:
     bool isPausing = true;
-    bool adPaused = true;
     void SetIsPausing(bool value) override { isPausing = value; }
-    void UpdateAdWithPause(bool isPause) override { adPaused = isPause; }
 };
 
 TEST_F(ButtonsTest, AClickPlaysTheButtonSoundThenRaisesTheEventWithOrWithoutAKitButton) {
@@ -79,18 +76,21 @@ TEST_F(ButtonsTest, BackToTitleEndsThePauseOnlyFromThePauseMenuOfAPlay) {
         auto* play = engine().createObject("Play")->addComponent<PausedPlay>();
         auto* back = engine().createObject("Back")->addComponent<BackTitleButtonAssistant>();
         back->_location = c.location;
+        plugin().take();
         eng::UiModule::click(back->object());
         EXPECT_EQ(play->isPausing, !c.pauseEnded) << static_cast<int>(c.location);
-        EXPECT_EQ(play->adPaused, !c.pauseEnded) << static_cast<int>(c.location);
+        // Ending the pause puts the play's banners back (ad scene 3).
+        EXPECT_EQ(plugin().take(),
+                  c.pauseEnded ? std::vector<std::string>{"updateAd(3)"} : std::vector<std::string>{})
+            << static_cast<int>(c.location);
         frames(1);
         EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "Title");
         moveTo("Game");
     }
 
     eng::LogCapture log;
-    click("Canvas/BackTitle");  // the placeholder play has neither manager yet
+    click("Canvas/BackTitle");  // the placeholder play has no manager yet
     EXPECT_TRUE(log.contains(eng::LogLevel::Error, "GameManager is nothing"));
-    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "AdManager is nothing"));
     frames(1);
     EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "Title");
 }

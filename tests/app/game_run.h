@@ -12,6 +12,8 @@
 #include "audio/bgm_manager.h"
 #include "audio/se_manager.h"
 #include "data/prefs/prefs_utility.h"
+#include "data/settings/cache_data.h"
+#include "data/settings/project_setting.h"
 #include "data/user/user_data.h"
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
@@ -19,6 +21,8 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui_module.h"
+#include "native/native_module.h"
+#include "tests/native/native_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace st::test {
@@ -29,6 +33,7 @@ class GameRun : public ::testing::Test {
 protected:
     void SetUp() override {
         UserData::ResetState();
+        forgetSettings();
         PrefsUtility::SetStore(nullptr);
         engine_ = std::make_unique<eng::Engine>();
         engine().setPrefsFile(prefsFile());
@@ -36,12 +41,28 @@ protected:
         engine().resources().setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
         engine().addModule(std::make_shared<eng::UiModule>());
         engine().addModule(eng::AudioModule::forRun(true));
+        if (auto bridge = makeBridge()) engine().addModule(std::make_shared<NativeModule>(std::move(bridge)));
         registerGameTypes(engine().registry());
         ASSERT_EQ(eng::loadBuildList(engine()), "");
     }
     void TearDown() override {
         engine_.reset();
         UserData::ResetState();
+        forgetSettings();
+    }
+
+    /// The settings assets are kept for a run; each test is a run of its own.
+    static void forgetSettings() {
+        ProjectSetting::ForgetEntity();
+        CacheData::ForgetEntity();
+    }
+
+    /// The plug-in is outside the game; by default a recorder stands in, as the bridge is all the game
+    /// sees. Null runs the game without native services.
+    virtual std::unique_ptr<NativeBridge> makeBridge() {
+        auto bridge = std::make_unique<RecordingBridge>();
+        bridge_ = bridge.get();
+        return bridge;
     }
 
     /// The managers, then the first scene.
@@ -72,6 +93,7 @@ protected:
     }
     std::filesystem::path prefsFile() const { return dir_ / "prefs.dat"; }
     eng::Engine& engine() { return *engine_; }
+    RecordingBridge& plugin() { return *bridge_; }
 
     /// Sources of the effect manager playing `clip`.
     static int playing(const std::string& clip) {
@@ -89,6 +111,7 @@ protected:
 private:
     eng::test::TempDir dir_;
     std::unique_ptr<eng::Engine> engine_;
+    RecordingBridge* bridge_ = nullptr;
 };
 
 }  // namespace st::test
