@@ -34,16 +34,13 @@ protected:
         frames(1);
         plugin().take();
     }
-    /// A rank label on the result screen, as the plug-in addresses it; the plug-in's record holds what
-    /// it asked when it started.
+    /// The result screen's rank label, started; the plug-in's record holds what it asked then.
     RankingLabel* rankLabelOnResult() {
         moveTo("Result");
         plugin().take();
-        eng::SceneObject* o = engine().createObject(NativeTarget::RankingLabel, engine().find("Canvas"));
-        o->addComponent<eng::Label>();
-        auto* label = o->addComponent<RankingLabel>();
-        frames(1);  // its start asks for the rank
-        return label;
+        frames(1);
+        eng::SceneObject* o = engine().find(std::string("Canvas/") + NativeTarget::RankingLabel);
+        return o ? o->getComponent<RankingLabel>() : nullptr;
     }
     void answerRank(const std::string& value) {
         plugin().post(NativeTarget::RankingLabel, NativeCallbackName::UpdateRanking, value);
@@ -114,14 +111,19 @@ TEST_F(NativeServicesTest, LeavingTheTitleMakesTheAdsFollowEveryScreenAndTheResu
         Calls sent;
         int playCount;
     };
+    // The result screen's rank label asks for its board once it starts.
     const Step route[] = {
-        {"Game", {"updateAd(3)"}, 4},   {"Result", {"updateAd(4)"}, 5},
-        {"Title", {"updateAd(0)"}, 5},  {"Collection", {"updateAd(1)"}, 5},
-        {"Gacha", {"updateAd(2)"}, 5},  {"ModeSelect", {"updateAd(7)"}, 5},
-        {"Result", {"updateAd(4)"}, 6},
+        {"Game", {"updateAd(3)"}, 4},
+        {"Result", {"updateAd(4)", "getUserRanking()"}, 5},
+        {"Title", {"updateAd(0)"}, 5},
+        {"Collection", {"updateAd(1)"}, 5},
+        {"Gacha", {"updateAd(2)"}, 5},
+        {"ModeSelect", {"updateAd(7)"}, 5},
+        {"Result", {"updateAd(4)", "getUserRanking()"}, 6},
     };
     for (const Step& s : route) {
         moveTo(s.scene);
+        frames(1);
         EXPECT_EQ(plugin().take(), s.sent) << s.scene;
         EXPECT_EQ(UserData::PlayCount(), s.playCount) << s.scene;
     }
@@ -200,6 +202,7 @@ TEST_F(NativeServicesTest, TheRankLabelOnlyImprovesAndKeepsAsking) {
     startOnTitle();
     UserData::setCurrentGameMode(0);
     RankingLabel* label = rankLabelOnResult();
+    ASSERT_NE(label, nullptr);
     eng::Label* text = label->object().getComponent<eng::Label>();
     EXPECT_EQ(plugin().take(), Calls{"getUserRanking()"});
     struct Answer {
@@ -229,6 +232,7 @@ TEST_F(NativeServicesTest, TheRankLabelAsksForTheStoredModesBoardOnly) {
     for (const Case& c : cases) {
         UserData::setCurrentGameMode(c.mode);
         RankingLabel* label = rankLabelOnResult();
+        ASSERT_NE(label, nullptr);
         EXPECT_EQ(plugin().take(), c.asked) << c.mode;
         if (c.asked.empty()) {
             label->object().getComponent<eng::Label>()->text = "-";
