@@ -1,11 +1,15 @@
 #include "native/desktop_plugin.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "data/settings/project_setting.h"
+#include "data/settings/system_language.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "native/percent_encoding.h"
@@ -22,13 +26,35 @@ std::string dataDir() {
     return engine ? engine->platform().dataDir : std::string();
 }
 
-std::string utcNow() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+// A state file in the data folder; without a data folder the state lives in memory only.
+std::filesystem::path dataFile(const char* name) {
+    std::string dir = dataDir();
+    if (dir.empty()) {
+        eng::Log::warning(std::string("desktop plug-in: no data folder; ") + name + " is not kept");
+        return {};
+    }
+    return std::filesystem::path(dir) / name;
+}
+
+std::int64_t systemClock() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string utcText(std::int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    gmtime_r(&t, &utc);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
+}
+
+const char* dialogName(int dialog) {
+    static const char* const names[] = {"rewarded video", "interstitial", "wall ad", "leaderboard",
+                                        "review prompt"};
+    return names[dialog];
 }
 
 // Mirrors the Android side, where a call that matches no Java method fails.
@@ -42,6 +68,14 @@ bool matchesTable(const std::string& method, const std::vector<NativeArg>& args,
     return true;
 }
 
+std::string reviewCheck(const nlohmann::json& doc) {
+    if (!doc.is_object()) return "not an object";
+    if (doc.contains("lastShown") && !doc["lastShown"].is_number_integer())
+        return "\"lastShown\" is not a number";
+    if (doc.contains("rated") && !doc["rated"].is_boolean()) return "\"rated\" is not true or false";
+    return "";
+}
+
 }  // namespace
 
 std::optional<DesktopPlugin::AdMode> DesktopPlugin::adModeOf(std::string_view name) {
@@ -53,6 +87,17 @@ std::optional<DesktopPlugin::AdMode> DesktopPlugin::adModeOf(std::string_view na
 
 std::string DesktopPlugin::shareAddress(std::string_view text) { return kShareBase + percentEncode(text); }
 
+std::string DesktopPlugin::boardName(int board) {
+    switch (board) {
+        case 1: return "Endless";
+        case 2: return "30 seconds";
+        case 3: return "60 seconds";
+        default: return "Board " + std::to_string(board);
+    }
+}
+
+DesktopPlugin::DesktopPlugin(AdMode ads) : ads_(ads), clock_(systemClock) {}
+
 bool DesktopPlugin::createPlugin(const std::string& className) {
     className_ = className;
     if (ads_ != AdMode::None) after(0, NativeCallbackName::PreparedMovieAd);
@@ -61,6 +106,10 @@ bool DesktopPlugin::createPlugin(const std::string& className) {
 
 void DesktopPlugin::after(float seconds, const char* method, std::string argument) {
     timers_.push_back({seconds, {NativeTarget::NativeManager, method, std::move(argument)}});
+}
+
+void DesktopPlugin::post(const char* method, std::string argument) {
+    callbacks().post({NativeTarget::NativeManager, method, std::move(argument)});
 }
 
 void DesktopPlugin::update(float unscaledSeconds) {
@@ -72,10 +121,29 @@ void DesktopPlugin::update(float unscaledSeconds) {
             continue;
         }
         if (t.callback.method == NativeCallbackName::FinishedPlayingMovieAd) videoPlaying_ = false;
-        if (t.callback.method == NativeCallbackName::FinishInterstial) interstitialShowing_ = false;
         callbacks().post(std::move(t.callback));
     }
     timers_ = std::move(running);
+
+    elapsed_ += unscaledSeconds;
+    for (auto& [board, r] : rankRequests_)
+        if (r.pending && elapsed_ >= r.nextAnswerAt) answerRank(board);
+
+    if (!showing_) return;
+    if (*showing_ == Dialog::Video || *showing_ == Dialog::Interstitial) {
+        showingLeft_ -= unscaledSeconds;
+        if (showingLeft_ <= 0) {
+            finish();
+        } else if (*showing_ == Dialog::Video && ads_ == AdMode::Watch) {
+            overlay_.setBody("The video ends in " +
+                             std::to_string(static_cast<int>(std::ceil(showingLeft_))) + " s");
+        }
+    } else if (!overlay_.isShowing()) {
+        // Nothing else ends it once its buttons are gone.
+        eng::Log::warning(std::string("desktop plug-in: the ") + dialogName(static_cast<int>(*showing_)) +
+                          " went away without being closed");
+        finish();
+    }
 }
 
 void DesktopPlugin::call(const std::string& method, const std::vector<NativeArg>& args) {
@@ -85,8 +153,29 @@ void DesktopPlugin::call(const std::string& method, const std::vector<NativeArg>
     } else if (method == "showOptionalAd") {
         int plays = args[0].asInt();
         if (plays > 0 && plays % kPlaysPerInterstitial == 0) showInterstitial();
-    } else if (method == "showOptionalAdRank" || method == "showWallAd") {
+    } else if (method == "showOptionalAdRank") {
         showInterstitial();
+    } else if (method == "showWallAd") {
+        if (ads_ == AdMode::Watch)
+            request(Dialog::WallAd);
+        else
+            eng::Log::info("desktop plug-in: no wall ad without ads (--ads)");
+    } else if (method == "showLeaderBoard") {
+        request(Dialog::Leaderboard);  // the argument is always 0: every board
+    } else if (method == "reportScore") {
+        reportScore(args[0].asInt(), args[1].asInt());
+    } else if (method == "getUserRanking") {
+        askRank(1);
+    } else if (method == "getUserRanking30s") {
+        askRank(2);
+    } else if (method == "getUserRanking60s") {
+        askRank(3);
+    } else if (method == "showReviewPopup") {
+        askForReview();
+    } else if (method == "showCommonWebJPN") {
+        openPage(ProjectSetting::Entity().moreAppsPageURLJapanese, "the Japanese more-apps page");
+    } else if (method == "showCommonWebUSA") {
+        openPage(ProjectSetting::Entity().moreAppsPageURL, "the more-apps page");
     } else if (method == "launchTwitterWithMessage") {
         share(args[0].asText(), {});
     } else if (method == "launchTwitterWithImage") {
@@ -96,7 +185,7 @@ void DesktopPlugin::call(const std::string& method, const std::vector<NativeArg>
     } else if (method == "updateAd" || method == "_ShowGameRect") {
         // Banners and the rectangle have no desktop picture; the call itself is all there is.
     } else {
-        eng::Log::info("desktop plug-in: " + method + " is not available on the desktop yet");
+        eng::Log::info("desktop plug-in: " + method + " has no desktop answer");
     }
 }
 
@@ -106,6 +195,96 @@ bool DesktopPlugin::callStatic(const std::string& method) {
     return true;  // sharing needs no permission here
 }
 
+void DesktopPlugin::request(Dialog dialog) {
+    const char* name = dialogName(static_cast<int>(dialog));
+    if (showing_ == dialog || std::find(waiting_.begin(), waiting_.end(), dialog) != waiting_.end()) {
+        eng::Log::warning(std::string("desktop plug-in: the ") + name + " is up or waiting already; dropped");
+        return;
+    }
+    if (showing_) {
+        eng::Log::info(std::string("desktop plug-in: the ") + name + " waits until the " +
+                       dialogName(static_cast<int>(*showing_)) + " closes");
+        waiting_.push_back(dialog);
+        return;
+    }
+    open(dialog);
+}
+
+void DesktopPlugin::open(Dialog dialog) {
+    showing_ = dialog;
+    eng::Log::info(std::string("desktop plug-in: ") + dialogName(static_cast<int>(dialog)) + " showing");
+    // Each button acts only while its own dialog is the one shown.
+    auto whileShown = [this, dialog](std::function<void()> action) {
+        return [this, dialog, action = std::move(action)] {
+            if (showing_ != dialog) return;
+            if (action) action();
+            finish();
+        };
+    };
+    switch (dialog) {
+        case Dialog::Video:
+            if (ads_ == AdMode::Watch) {
+                showingLeft_ = kVideoSeconds;
+                overlay_.show(
+                    "Rewarded video",
+                    "The video ends in " + std::to_string(static_cast<int>(std::ceil(kVideoSeconds))) + " s");
+            } else {
+                showingLeft_ = kFailedVideoSeconds;
+                overlay_.show("Rewarded video", "The video could not be played.");
+            }
+            break;
+        case Dialog::Interstitial:
+            showingLeft_ = kInterstitialSeconds;
+            post(NativeCallbackName::StartInterstial);
+            overlay_.show("Advertisement", "An advertisement plays here.", {{"Close", whileShown({})}});
+            break;
+        case Dialog::WallAd:
+            overlay_.show("More games", "More games from us, in your browser.",
+                          {{"Open", whileShown([this] {
+                                std::string& page = systemLanguageIsJapanese()
+                                                        ? ProjectSetting::Entity().moreAppsPageURLJapanese
+                                                        : ProjectSetting::Entity().moreAppsPageURL;
+                                openPage(page, "the more-apps page");
+                            })},
+                           {"Close", whileShown({})}});
+            break;
+        case Dialog::Leaderboard:
+            overlay_.show("Leaderboards", leaderboardText(), {{"Close", whileShown({})}});
+            break;
+        case Dialog::Review: {
+            reviewShownAt_ = clock_();
+            saveReviewState();
+            ProjectSetting& settings = ProjectSetting::Entity();
+            overlay_.show("Enjoying " + settings.productName + "?", "Would you rate it in the store?",
+                          {{"Rate", whileShown([this] {
+                                openPage(ProjectSetting::Entity().StoreURL(), "the store page");
+                                reviewRated_ = true;
+                                saveReviewState();
+                            })},
+                           {"Not now", whileShown({})}});
+            break;
+        }
+    }
+}
+
+void DesktopPlugin::finish() {
+    if (!showing_) return;
+    Dialog ended = *showing_;
+    showing_.reset();
+    overlay_.close();
+    if (ended == Dialog::Video) {
+        videoPlaying_ = false;
+        post(NativeCallbackName::FinishedPlayingMovieAd, ads_ == AdMode::Watch ? "true" : "false");
+    } else if (ended == Dialog::Interstitial) {
+        post(NativeCallbackName::FinishInterstial);
+    }
+    if (!waiting_.empty()) {
+        Dialog next = waiting_.front();
+        waiting_.pop_front();
+        open(next);
+    }
+}
+
 void DesktopPlugin::showVideo() {
     if (videoPlaying_) {
         eng::Log::warning("desktop plug-in: a rewarded video is playing already");
@@ -113,13 +292,10 @@ void DesktopPlugin::showVideo() {
     }
     videoPlaying_ = true;
     switch (ads_) {
-        case AdMode::Watch:
-            eng::Log::info("desktop plug-in: rewarded video playing");
-            after(kVideoSeconds, NativeCallbackName::FinishedPlayingMovieAd, "true");
-            break;
+        case AdMode::Watch: request(Dialog::Video); break;
         case AdMode::Fail:
             eng::Log::info("desktop plug-in: rewarded video fails (--ads fail)");
-            after(kFailedVideoSeconds, NativeCallbackName::FinishedPlayingMovieAd, "false");
+            request(Dialog::Video);
             break;
         case AdMode::None:
             eng::Log::info("desktop plug-in: no rewarded video (--ads none)");
@@ -129,11 +305,21 @@ void DesktopPlugin::showVideo() {
 }
 
 void DesktopPlugin::showInterstitial() {
-    if (ads_ != AdMode::Watch || interstitialShowing_) return;
-    interstitialShowing_ = true;
-    eng::Log::info("desktop plug-in: interstitial showing");
-    after(0, NativeCallbackName::StartInterstial);
-    after(kInterstitialSeconds, NativeCallbackName::FinishInterstial);
+    if (ads_ != AdMode::Watch) return;
+    request(Dialog::Interstitial);
+}
+
+void DesktopPlugin::openPage(const std::string& address, const char* what) {
+    if (address.empty()) {
+        eng::Log::warning(std::string("desktop plug-in: no address is set for ") + what);
+        return;
+    }
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine || !engine->platform().openUrl || !engine->platform().openUrl(address)) {
+        eng::Log::warning("desktop plug-in: no browser to open " + address);
+        return;
+    }
+    eng::Log::info(std::string("desktop plug-in: opened ") + what + " " + address);
 }
 
 void DesktopPlugin::share(const std::string& text, const std::string& imagePath) {
@@ -159,11 +345,94 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
 }
 
 void DesktopPlugin::report(const std::string& event) {
-    nlohmann::json line = {{"event", event}, {"time", utcNow()}};
+    nlohmann::json line = {{"event", event}, {"time", utcText(clock_())}};
     std::filesystem::path file = std::filesystem::path(dataDir()) / kAnalyticsFile;
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out) eng::Log::warning("desktop plug-in: cannot write " + file.string());
+}
+
+DesktopLeaderboards& DesktopPlugin::leaderboards() {
+    if (!leaderboards_) {
+        leaderboards_ = std::make_unique<DesktopLeaderboards>(dataFile(kLeaderboardsFile));
+        leaderboards_->load();
+    }
+    return *leaderboards_;
+}
+
+void DesktopPlugin::reportScore(int board, std::int32_t score) {
+    leaderboards().report(board, score, utcText(clock_()));
+    eng::Log::info("desktop plug-in: score " + std::to_string(score) + " on " + boardName(board));
+}
+
+void DesktopPlugin::askRank(int board) {
+    if (!leaderboards().rankOfLatest(board)) {
+        if (unrankedLogged_.insert(board).second)
+            eng::Log::info("desktop plug-in: no score on " + boardName(board) + " yet, so no rank to answer");
+        return;
+    }
+    // Answered in the late frame, as soon as the board's second is up, however often asked meanwhile;
+    // so every answer reaches the label the same number of frames after it was sent.
+    rankRequests_[board].pending = true;
+}
+
+void DesktopPlugin::answerRank(int board) {
+    RankRequests& r = rankRequests_[board];
+    r.pending = false;
+    r.nextAnswerAt = elapsed_ + kRankAnswerSeconds;
+    std::optional<int> rank = leaderboards().rankOfLatest(board);
+    if (!rank) return;
+    callbacks().post({NativeTarget::RankingLabel, NativeCallbackName::UpdateRanking, std::to_string(*rank)});
+}
+
+std::string DesktopPlugin::leaderboardText() {
+    std::vector<int> boards = leaderboards().boards();
+    for (int standard : {1, 2, 3})
+        if (std::find(boards.begin(), boards.end(), standard) == boards.end()) boards.push_back(standard);
+    std::sort(boards.begin(), boards.end());
+    std::string text;
+    for (int board : boards) {
+        if (!text.empty()) text += "\n\n";
+        text += boardName(board) + "\n";
+        std::vector<DesktopLeaderboards::Entry> best = leaderboards().top(board, kShownScores);
+        if (best.empty()) text += "No scores yet";
+        for (std::size_t i = 0; i < best.size(); i++)
+            text += (i ? "   " : "") + std::to_string(i + 1) + ". " + std::to_string(best[i].score);
+    }
+    return text;
+}
+
+void DesktopPlugin::loadReviewState() {
+    if (reviewFile_) return;
+    reviewFile_ = std::make_unique<DesktopStateFile>(dataFile(kReviewFile), "review prompt");
+    nlohmann::json doc = reviewFile_->load(reviewCheck);
+    if (doc.is_null()) return;
+    if (doc.contains("lastShown")) reviewShownAt_ = doc["lastShown"].get<std::int64_t>();
+    reviewRated_ = doc.value("rated", false);
+}
+
+void DesktopPlugin::saveReviewState() {
+    loadReviewState();
+    nlohmann::json doc = {{"rated", reviewRated_}};
+    if (reviewShownAt_) doc["lastShown"] = *reviewShownAt_;
+    reviewFile_->save(doc);
+}
+
+void DesktopPlugin::askForReview() {
+    loadReviewState();
+    if (reviewRated_) {
+        eng::Log::info(
+            "desktop plug-in: the player has rated the game; the review prompt is not shown again");
+        return;
+    }
+    std::int64_t now = clock_();
+    if (reviewShownAt_ && now - *reviewShownAt_ < kReviewIntervalSeconds) {
+        eng::Log::info("desktop plug-in: the review prompt was shown " +
+                       std::to_string((now - *reviewShownAt_) / 86400) + " days ago; skipped (once every " +
+                       std::to_string(kReviewIntervalSeconds / 86400) + " days)");
+        return;
+    }
+    request(Dialog::Review);
 }
 
 }  // namespace st

@@ -1,18 +1,12 @@
 #include "engine/prefs/pref_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 
 namespace eng {
 namespace {
@@ -55,8 +49,6 @@ std::uint32_t getU32(const std::string& in, std::size_t at) {
     return v;
 }
 
-std::string errnoText(int err) { return std::strerror(err); }
-
 std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 // Bounds-checked reader over the entry area; every failure is a reason the file is corrupt.
@@ -90,47 +82,6 @@ private:
     std::size_t pos_;
     std::size_t end_;
 };
-
-enum class ReadStatus { Ok, Missing, Failed };
-
-ReadStatus readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        error = errnoText(errno);
-        return ReadStatus::Failed;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = errnoText(errno);
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    // An oversized file is read only up to the limit; the caller rejects it as corrupt.
-    std::uint64_t want = std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), kMaxFileBytes + 1);
-    out.clear();
-    out.reserve(want);
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errnoText(errno);
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > kMaxFileBytes) break;
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
-}
 
 // Returns "" when `bytes` is a whole, undamaged store, else why not.
 std::string decode(const std::string& bytes, Values& out) {
@@ -203,48 +154,6 @@ std::string encode(const Values& values) {
     return out;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::filesystem::path folderOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-}
-
-// Makes a rename in `folder` survive a power cut. Returns "" or the reason it failed.
-std::string syncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errnoText(errno);
-    int rc = ::fsync(fd);
-    int err = errno;
-    ::close(fd);
-    // Some file systems cannot sync a folder; the rename is as durable as they allow.
-    if (rc != 0 && err != EINVAL) return errnoText(err);
-    return "";
-}
-
-std::filesystem::path asideName(const std::filesystem::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = file.string() + ".corrupt-" + stamp;
-    std::filesystem::path candidate = base;
-    std::error_code ec;
-    for (int n = 2;
-         std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found; ++n)
-        candidate = base + "-" + std::to_string(n);
-    return candidate;
-}
-
 }  // namespace
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -256,30 +165,28 @@ bool PrefStore::load() {
     if (file_.empty()) return true;
 
     std::string bytes, error;
-    switch (readWholeFile(file_, bytes, error)) {
-        case ReadStatus::Missing: return true;
-        case ReadStatus::Failed:
+    switch (readWholeFile(file_, bytes, error, kMaxFileBytes)) {
+        case FileRead::Missing: return true;
+        case FileRead::Failed:
             protectFile_ = true;
             Log::error("cannot read the preferences file " + quoted(file_) + ": " + error +
                        "; starting with empty preferences and leaving the file as it is");
             return false;
-        case ReadStatus::Ok: break;
+        case FileRead::Ok: break;
     }
 
     std::string reason = decode(bytes, values_);
     if (reason.empty()) return true;
     values_.clear();
 
-    std::filesystem::path aside = asideName(file_);
-    if (std::rename(file_.c_str(), aside.c_str()) != 0) {
-        std::string why = errnoText(errno);
+    std::filesystem::path aside;
+    if (std::string why; !moveAside(file_, aside, why)) {
         protectFile_ = true;
         Log::error("the preferences file " + quoted(file_) + " is corrupt (" + reason +
                    ") and cannot be moved to " + quoted(aside) + ": " + why +
                    "; starting with empty preferences, not saving over it");
         return false;
     }
-    syncFolder(folderOf(file_));
     Log::error("the preferences file " + quoted(file_) + " is corrupt (" + reason + "); moved it to " +
                quoted(aside) + " and started with empty preferences");
     return false;
@@ -356,30 +263,13 @@ bool PrefStore::flush() {
         return false;
     }
 
-    std::filesystem::path tmp = file_.string() + ".tmp";
-    auto fail = [&](const char* what, int err) {
-        Log::error("cannot save preferences to " + quoted(file_) + ": " + what + " " + quoted(tmp) + ": " +
-                   errnoText(err));
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("creating", errno);
-    errno = 0;
-    if (!writeAll(fd, bytes)) {
-        int err = errno ? errno : ENOSPC;
-        ::close(fd);
-        return fail("writing", err);
-    }
-    if (::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return fail("syncing", err);
-    }
-    if (::close(fd) != 0) return fail("closing", errno);
-    if (std::rename(tmp.c_str(), file_.c_str()) != 0) return fail("renaming", errno);
-    if (std::string err = syncFolder(folderOf(file_)); !err.empty()) {
-        Log::error("saved preferences to " + quoted(file_) + " but cannot sync its folder: " + err);
+    std::string error;
+    bool replaced = false;
+    if (!writeFileAtomically(file_, bytes, error, &replaced)) {
+        if (replaced)
+            Log::error("saved preferences to " + quoted(file_) + " but " + error);
+        else
+            Log::error("cannot save preferences to " + quoted(file_) + ": " + error);
         return false;
     }
     dirty_ = false;

@@ -6,6 +6,7 @@
 #include "engine/ui/click_area.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/scale_tweener.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
@@ -16,6 +17,7 @@ void registerUiTypes(ComponentRegistry& registry) {
     registry.add<Sprite>("Sprite");
     registry.add<Label>("Label");
     registry.add<Image>("Image");
+    registry.add<Panel>("Panel");
     registry.add<Button>("Button");
     registry.add<ClickArea>("ClickArea");
     registry.add<AlphaTweener>("AlphaTweener");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/click_area.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/scale_tweener.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_module.h"
@@ -316,6 +319,61 @@ TEST_F(UiTest, InterfaceTreesAreDrawnOnlyByTheirRootsCamera) {
     ASSERT_TRUE(renderer->readFrame(f, error)) << error;
     EXPECT_EQ(f.at(420, 568), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
     EXPECT_EQ(f.at(520, 568), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));  // no camera clears: black
+}
+
+TEST_F(UiTest, APanelTakesTheTapOnlyWhenItTakesClicks) {
+    for (bool takesClicks : {true, false}) {
+        SCOPED_TRACE(takesClicks);
+        SceneObject* o = widget("Dimmer", {0, 0});
+        Panel* panel = o->addComponent<Panel>();
+        panel->width = 300;
+        panel->height = 200;
+        panel->takesClicks = takesClicks;
+        ClickCounter* clicks = o->addComponent<ClickCounter>();
+        engine.input().press(screenOf({140, -90}));  // near a corner
+        engine.frame(1.0f / 60);
+        EXPECT_EQ(probe->taken, takesClicks);
+        engine.input().release(screenOf({140, -90}));
+        engine.frame(1.0f / 60);
+        EXPECT_EQ(clicks->clicks, takesClicks ? 1 : 0);
+        o->destroy();
+        engine.frame(1.0f / 60);
+    }
+}
+
+// Each engine brings its own renderer; the panels' texture of the first must not be used by the second.
+TEST(PanelTest, FillsItsRectangleWithItsColourUnderEachRenderer) {
+    for (int run = 0; run < 2; run++) {
+        SCOPED_TRACE(run);
+        Engine engine;
+        engine.screen() = {200, 200};
+        std::string error;
+        auto renderer = RenderModule::headless(engine, error);
+        ASSERT_TRUE(renderer) << error;
+        engine.addModule(renderer);
+        Camera* camera = engine.createObject("Camera")->addComponent<Camera>();
+        camera->size = 100;  // one unit per pixel, the world's origin at (100, 100)
+        camera->background = Color::fromBytes(10, 20, 30);
+        SceneObject* o = engine.createObject("Panel");
+        o->setLocalPosition({10, 20, 0});
+        Panel* panel = o->addComponent<Panel>();
+        panel->width = 60;
+        panel->height = 30;
+        panel->pivot = {0, 0};
+        panel->color = Color::fromBytes(210, 100, 50, 128);
+        engine.frame(1.0f / 60);
+        FramePixels f;
+        ASSERT_TRUE(renderer->readFrame(f, error)) << error;
+        // x 110..170, y 50..80 on screen; half the panel's colour over the background.
+        for (auto [x, y] : {std::pair{112, 52}, {168, 78}, {140, 65}}) {
+            auto px = f.at(x, y);
+            EXPECT_NEAR(px[0], 110, 2) << x << "," << y;
+            EXPECT_NEAR(px[1], 60, 2) << x << "," << y;
+            EXPECT_NEAR(px[2], 40, 2) << x << "," << y;
+        }
+        for (auto [x, y] : {std::pair{108, 65}, {172, 65}, {140, 48}, {140, 82}})
+            EXPECT_EQ(f.at(x, y), (std::array<std::uint8_t, 4>{10, 20, 30, 255})) << x << "," << y;
+    }
 }
 
 TEST_F(UiTest, LabelsDrawJapaneseAndEnglishAtThePixelScale) {

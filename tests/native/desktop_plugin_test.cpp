@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "data/data_types.h"
+#include "data/settings/project_setting.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/ui_module.h"
+#include "engine/ui/ui_root.h"
+#include "native/desktop_overlay.h"
 #include "native/native_module.h"
 #include "native/percent_encoding.h"
 #include "native/plugin_methods.h"
@@ -21,46 +31,139 @@ namespace {
 using eng::LogLevel;
 using test::CallbackRecorder;
 
-// An engine with the desktop plug-in, a data folder and a browser that only records what it opens.
+constexpr std::int64_t kDay = 24 * 60 * 60;
+constexpr std::int64_t kStart = 1700000000;  // 2023-11-14T22:13:20Z
+
+const char* const kSettings = R"({"kind": "settings", "type": "ProjectSetting",
+    "productName": "Tower Test", "applicationIdentifier": "com.example.tower",
+    "iosStorePageURL": "https://store.example/app/{0}",
+    "moreAppsPageURLJapanese": "https://more.example/ja", "moreAppsPageURL": "https://more.example/en"})";
+
+// A tap target of the game, and what the game sees of this frame's press.
+class GameButton : public eng::Component {
+public:
+    int clicks = 0;
+    bool pressTaken = false;
+    void onClick() override { clicks++; }
+    void onUpdate() override {
+        if (engine().input().pressedThisFrame()) pressTaken = engine().input().pressTakenByInterface();
+    }
+};
+
+// The result screen's rank label: notes each answer and, when asked to, asks again at once.
+class RankLabel : public eng::Component, public NativeMessageReceiver {
+public:
+    std::vector<std::int64_t> frames;
+    std::vector<std::string> ranks;
+    std::string reask;
+    bool receiveNativeMessage(const std::string& method, const std::string& argument) override {
+        if (method != NativeCallbackName::UpdateRanking) return false;
+        frames.push_back(engine().time().frameCount());
+        ranks.push_back(argument);
+        if (!reask.empty()) NativeModule::current()->call(reask, {});
+        return true;
+    }
+};
+
+// An engine with the interface kit, the desktop plug-in, a data folder (its own, or one shared with
+// an earlier run), settings with known pages, a clock the test sets and a browser that only records.
 struct DesktopRun {
-    explicit DesktopRun(DesktopPlugin::AdMode ads) {
-        engine_.platform().dataDir = dir_.path().string();
+    explicit DesktopRun(DesktopPlugin::AdMode ads, std::filesystem::path data = {}) {
+        data_ = data.empty() ? dir_.path() : data;
+        engine_.platform().dataDir = data_.string();
         engine_.platform().openUrl = [this](const std::string& url) {
             opened_.push_back(url);
             return true;
         };
-        engine_.addModule(std::make_shared<NativeModule>(std::make_unique<DesktopPlugin>(ads)));
+        registerDataTypes(engine_.registry());
+        dir_.write("Content/Data/ProjectSetting.json", kSettings);
+        engine_.resources().setRoots({dir_ / "Content"});
+        ProjectSetting::ForgetEntity();
+        engine_.addModule(std::make_shared<eng::UiModule>());
+        auto plugin = std::make_unique<DesktopPlugin>(ads);
+        plugin->setClock([this] { return now_; });
+        engine_.addModule(std::make_shared<NativeModule>(std::move(plugin)));
         callbacks_ = engine_.createObject(NativeTarget::NativeManager)->addComponent<CallbackRecorder>();
+        rankLabel_ = engine_.createObject(NativeTarget::RankingLabel)->addComponent<RankLabel>();
         bridge().createPlugin("com.stacktumble.game.CommonPlugin");
     }
+    ~DesktopRun() { ProjectSetting::ForgetEntity(); }
+
     NativeBridge& bridge() { return engine_.module<NativeModule>()->bridge(); }
     std::vector<std::string> methodsReceived() const {
         std::vector<std::string> out;
         for (const auto& r : callbacks_->received) out.push_back(r.method);
         return out;
     }
+    int received(const std::string& method) const {
+        int n = 0;
+        for (const auto& r : callbacks_->received) n += r.method == method;
+        return n;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; i++) engine_.frame(1.0f / 60);
+    }
     // Runs past the longest ad, so every callback due by then is delivered.
-    void settle() {
-        for (float t = 0; t < DesktopPlugin::kVideoSeconds + 1; t += 1.0f / 60) engine_.frame(1.0f / 60);
+    void settle() { frames(static_cast<int>((DesktopPlugin::kVideoSeconds + 1) * 60)); }
+
+    // "" for the overlay itself, else a path below it.
+    eng::SceneObject* overlay(const std::string& path = "") {
+        return engine_.find(path.empty() ? DesktopOverlay::kObjectName
+                                         : std::string(DesktopOverlay::kObjectName) + "/" + path);
+    }
+    std::string text(const std::string& path) {
+        eng::SceneObject* o = overlay(path);
+        eng::Label* label = o ? o->getComponent<eng::Label>() : nullptr;
+        return label ? label->text : "<no label at " + path + ">";
+    }
+    // Clicks a button of the overlay and lets the frame end.
+    void press(const std::string& caption) {
+        eng::SceneObject* button = overlay("Dialog/" + caption);
+        ASSERT_TRUE(button) << "no button " << caption;
+        eng::UiModule::click(*button);
+        frames(1);
+    }
+    // A tap at a screen point: pressed in one frame, released in the next.
+    void tapAt(eng::Vec2 point) {
+        engine_.input().press(point);
+        frames(1);
+        engine_.input().release(point);
+        frames(1);
     }
 
     eng::LogCapture log_;
     eng::test::TempDir dir_;
+    std::filesystem::path data_;
+    std::int64_t now_ = kStart;
     eng::Engine engine_;
     CallbackRecorder* callbacks_ = nullptr;
+    RankLabel* rankLabel_ = nullptr;
     std::vector<std::string> opened_;
 };
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::filesystem::path> asideFiles(const std::filesystem::path& dir, const std::string& name) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind(name + ".corrupt-", 0) == 0) found.push_back(e.path());
+    return found;
+}
 
 TEST(DesktopPluginTest, RewardedVideoEndsAsTheAdsModeSays) {
     struct Case {
         DesktopPlugin::AdMode ads;
         bool canShow;
+        const char* body;  // null: no overlay
         const char* result;
     };
     const Case cases[] = {
-        {DesktopPlugin::AdMode::Watch, true, "true"},
-        {DesktopPlugin::AdMode::Fail, true, "false"},
-        {DesktopPlugin::AdMode::None, false, "false"},
+        {DesktopPlugin::AdMode::Watch, true, "The video ends in 2 s", "true"},
+        {DesktopPlugin::AdMode::Fail, true, "The video could not be played.", "false"},
+        {DesktopPlugin::AdMode::None, false, nullptr, "false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ads));
@@ -69,12 +172,23 @@ TEST(DesktopPluginTest, RewardedVideoEndsAsTheAdsModeSays) {
         fresh.engine_.time().setTimeScale(0);  // the game pauses while the video plays
         fresh.bridge().call("_ShowMovieAd", {});
         EXPECT_FALSE(fresh.bridge().callStatic("_IsCanShowVideo")) << "one video at a time";
+        if (c.body) {
+            EXPECT_EQ(fresh.text("Dialog/Title"), "Rewarded video");
+            EXPECT_EQ(fresh.text("Dialog/Body"), c.body);
+        } else {
+            EXPECT_EQ(fresh.overlay(), nullptr);
+        }
+        if (c.ads == DesktopPlugin::AdMode::Watch) {
+            fresh.frames(65);
+            EXPECT_EQ(fresh.text("Dialog/Body"), "The video ends in 1 s");
+        }
         ASSERT_TRUE(test::runFramesUntil(fresh.engine_, [&] {
             for (const auto& r : fresh.callbacks_->received)
                 if (r.method == "FinishedPlayingMovieAd") return true;
             return false;
         }));
         EXPECT_EQ(fresh.callbacks_->received.back().argument, c.result);
+        EXPECT_EQ(fresh.overlay(), nullptr);
         EXPECT_EQ(fresh.bridge().callStatic("_IsCanShowVideo"), c.canShow);
     }
 }
@@ -168,6 +282,322 @@ TEST(DesktopPluginTest, TheRunnersAdsModeReachesThePlugin) {
         module->bridge().createPlugin("com.stacktumble.game.CommonPlugin");
         EXPECT_EQ(module->bridge().callStatic("_IsCanShowVideo"), c.canShowVideo);
         EXPECT_EQ(log.contains(LogLevel::Error, std::string("unknown ads mode '") + c.mode + "'"), c.logged);
+    }
+}
+
+TEST(DesktopPluginTest, EachDialogShowsItsTitleAndButtonsAndGoesWhenClosed) {
+    struct Case {
+        const char* method;
+        std::vector<NativeArg> args;
+        const char* title;
+        std::vector<std::string> buttons;  // the last one closes it
+    };
+    const Case cases[] = {
+        {"showLeaderBoard", {0}, "Leaderboards", {"Close"}},
+        {"showWallAd", {}, "More games", {"Open", "Close"}},
+        {"showReviewPopup", {}, "Enjoying Tower Test?", {"Rate", "Not now"}},
+        {"showOptionalAdRank", {}, "Advertisement", {"Close"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        EXPECT_EQ(run.overlay(), nullptr);
+        run.bridge().call(c.method, c.args);
+        run.frames(1);
+        eng::SceneObject* root = run.overlay();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->scene(), &run.engine_.persistentScene());
+        EXPECT_EQ(run.text("Dialog/Title"), c.title);
+        EXPECT_EQ(run.overlay("Dialog")->childCount(), 2 + c.buttons.size());
+        for (const std::string& b : c.buttons) EXPECT_EQ(run.text("Dialog/" + b + "/Caption"), b);
+        run.press(c.buttons.back());
+        EXPECT_EQ(run.overlay(), nullptr);
+        EXPECT_TRUE(run.opened_.empty()) << "closing opens nothing";
+    }
+}
+
+TEST(DesktopPluginTest, AnOverlayTakesEveryTapMeantForTheGameUnderIt) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    eng::SceneObject* canvas = run.engine_.createObject("Canvas");
+    canvas->setLayer(eng::kUiLayer);
+    eng::Camera* camera = canvas->addComponent<eng::Camera>();
+    camera->depth = 10;
+    camera->clear = false;
+    canvas->addComponent<eng::UiRoot>();
+    eng::SceneObject* play = run.engine_.createObject("Play", canvas);
+    play->setLayer(eng::kUiLayer);
+    play->setLocalPosition({0, 450, 0});  // above the dialog: under the dimmer only
+    eng::Panel* picture = play->addComponent<eng::Panel>();
+    picture->width = 600;
+    picture->height = 120;
+    picture->takesClicks = true;
+    GameButton* game = play->addComponent<GameButton>();
+    run.frames(1);
+    eng::Vec2 playPoint = *run.engine_.screenPointOf(*play);
+
+    run.bridge().call("showLeaderBoard", {0});
+    run.frames(1);
+    for (eng::Vec2 beside : {playPoint, eng::Vec2{20, 20}}) {
+        run.tapAt(beside);
+        EXPECT_TRUE(game->pressTaken);
+        EXPECT_EQ(game->clicks, 0);
+    }
+    ASSERT_NE(run.overlay(), nullptr) << "a tap beside the buttons closes nothing";
+
+    run.tapAt(*run.engine_.screenPointOf(*run.overlay("Dialog/Close")));
+    EXPECT_EQ(run.overlay(), nullptr);
+    run.tapAt(playPoint);
+    EXPECT_EQ(game->clicks, 1);
+}
+
+TEST(DesktopPluginTest, TheCloseButtonEndsAnInterstitialEarlyWithOneFinish) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    run.settle();
+    run.callbacks_->received.clear();
+    run.bridge().call("showOptionalAd", {DesktopPlugin::kPlaysPerInterstitial});
+    run.frames(2);
+    EXPECT_EQ(run.methodsReceived(), (std::vector<std::string>{"StartInterstial"}));
+    std::int64_t opened = run.engine_.time().frameCount();
+    run.press("Close");
+    run.frames(1);
+    EXPECT_EQ(run.methodsReceived(), (std::vector<std::string>{"StartInterstial", "FinishInterstial"}));
+    EXPECT_LT(run.callbacks_->received.back().frame - opened, DesktopPlugin::kInterstitialSeconds * 60 / 2);
+    EXPECT_EQ(run.overlay(), nullptr);
+    run.settle();
+    EXPECT_EQ(run.received("FinishInterstial"), 1) << "the timer must not finish it again";
+}
+
+TEST(DesktopPluginTest, DialogsAskedForWhileOneIsUpWaitInLine) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    run.settle();
+    run.callbacks_->received.clear();
+    // As the leaderboard button does: the board, then its interstitial, in one frame.
+    run.bridge().call("showLeaderBoard", {0});
+    run.bridge().call("showOptionalAdRank", {});
+    run.bridge().call("showLeaderBoard", {0});
+    EXPECT_TRUE(run.log_.contains(eng::LogLevel::Warning, "leaderboard is up or waiting already"));
+    run.frames(3);
+    EXPECT_EQ(run.text("Dialog/Title"), "Leaderboards");
+    EXPECT_TRUE(run.callbacks_->received.empty()) << "the interstitial has not started";
+
+    run.press("Close");
+    EXPECT_EQ(run.text("Dialog/Title"), "Advertisement");
+    run.settle();
+    EXPECT_EQ(run.methodsReceived(), (std::vector<std::string>{"StartInterstial", "FinishInterstial"}));
+    EXPECT_EQ(run.overlay(), nullptr) << "the second leaderboard request was dropped";
+}
+
+TEST(DesktopPluginTest, ScoresSurviveANewPluginOnTheSameDataFolder) {
+    eng::test::TempDir data;
+    {
+        DesktopRun first(DesktopPlugin::AdMode::Watch, data.path());
+        for (auto [board, score] : {std::pair{1, 30}, {1, 50}, {2, 7}, {7, 12}, {1, 20}})
+            first.bridge().call("reportScore", {board, score});
+    }
+    auto doc = nlohmann::json::parse(readText(data / DesktopPlugin::kLeaderboardsFile), nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    EXPECT_EQ(doc["boards"]["1"]["best"][0],
+              (nlohmann::json{{"score", 50}, {"time", "2023-11-14T22:13:20Z"}}));
+    EXPECT_EQ(doc["boards"]["1"]["latest"]["score"], 20);
+
+    DesktopRun second(DesktopPlugin::AdMode::Watch, data.path());
+    second.bridge().call("showLeaderBoard", {0});
+    EXPECT_EQ(second.text("Dialog/Body"),
+              "Endless\n1. 50   2. 30   3. 20\n\n30 seconds\n1. 7\n\n60 seconds\nNo scores yet\n\n"
+              "Board 7\n1. 12");
+    second.bridge().call("getUserRanking", {});
+    second.frames(2);
+    EXPECT_EQ(second.rankLabel_->ranks, (std::vector<std::string>{"3"}));
+}
+
+TEST(DesktopPluginTest, TheLeaderboardShowsTheBestFiveAndKeepsTheBestThousand) {
+    eng::test::TempDir data;
+    {
+        DesktopRun run(DesktopPlugin::AdMode::Watch, data.path());
+        for (int score = 1; score <= 1003; score++) run.bridge().call("reportScore", {1, score});
+        run.bridge().call("reportScore", {1, 2});  // below every kept score, yet the latest
+        run.bridge().call("showLeaderBoard", {0});
+        EXPECT_EQ(run.text("Dialog/Body").substr(0, 45), "Endless\n1. 1003   2. 1002   3. 1001   4. 1000");
+        EXPECT_EQ(run.text("Dialog/Body").find("6. "), std::string::npos);
+    }
+    DesktopRun again(DesktopPlugin::AdMode::Watch, data.path());
+    auto doc = nlohmann::json::parse(readText(data / DesktopPlugin::kLeaderboardsFile));
+    EXPECT_EQ(doc["boards"]["1"]["best"].size(), DesktopLeaderboards::kKeptPerBoard);
+    EXPECT_EQ(doc["boards"]["1"]["best"].back()["score"], 4);
+    again.bridge().call("getUserRanking", {});
+    again.frames(2);
+    EXPECT_EQ(again.rankLabel_->ranks, (std::vector<std::string>{"1001"}));
+}
+
+TEST(DesktopPluginTest, ADamagedLeaderboardsFileIsMovedAsideAndTheNextScoreKept) {
+    const char* const damaged[] = {
+        "{\"boards\": {\"1\": {\"latest\": {\"score\": 5, \"time\": \"t\"}, \"best\": [",  // cut short
+        "[1, 2, 3]",
+        "{\"boards\": {\"one\": {\"latest\": {\"score\": 5, \"time\": \"t\"}, \"best\": []}}}",
+        "{\"boards\": {\"1\": {\"latest\": {\"score\": 5, \"time\": \"t\"}, \"best\": [{\"score\": "
+        "\"9\"}]}}}",
+        "{\"boards\": {\"1\": {\"latest\": {\"score\": 3000000000, \"time\": \"t\"}, \"best\": []}}}",
+        "\xff\xfe\x00\x01",
+    };
+    for (const char* content : damaged) {
+        SCOPED_TRACE(content);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        const auto file = run.dir_ / DesktopPlugin::kLeaderboardsFile;
+        run.dir_.write(DesktopPlugin::kLeaderboardsFile, content);
+        run.bridge().call("reportScore", {1, 42});
+        EXPECT_TRUE(run.log_.contains(eng::LogLevel::Error, file.string()));
+        auto aside = asideFiles(run.dir_.path(), DesktopPlugin::kLeaderboardsFile);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readText(aside[0]), content) << "never lost";
+        auto doc = nlohmann::json::parse(readText(file));
+        EXPECT_EQ(doc["boards"]["1"]["best"],
+                  (nlohmann::json::array({{{"score", 42}, {"time", "2023-11-14T22:13:20Z"}}})));
+    }
+}
+
+TEST(DesktopPluginTest, ALeaderboardsFileThatCannotBeMovedIsNeverSavedOver) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    run.dir_.write("Locked/" + std::string(DesktopPlugin::kLeaderboardsFile), "not json");
+    run.engine_.platform().dataDir = (run.dir_ / "Locked").string();
+    std::filesystem::permissions(run.dir_ / "Locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (std::filesystem::path probe = run.dir_ / "Locked/probe"; std::ofstream(probe).good()) {
+        std::filesystem::permissions(run.dir_ / "Locked", std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "running as a user who may write anywhere";
+    }
+    run.bridge().call("reportScore", {1, 42});
+    std::filesystem::permissions(run.dir_ / "Locked", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(run.log_.contains(eng::LogLevel::Error, "cannot be moved"));
+    EXPECT_TRUE(run.log_.contains(eng::LogLevel::Error, "not saving the leaderboards"));
+    EXPECT_EQ(readText(run.dir_ / "Locked" / DesktopPlugin::kLeaderboardsFile), "not json");
+}
+
+TEST(DesktopPluginTest, TheRankIsThatOfTheLatestScoreAmongTheKeptOnes) {
+    struct Case {
+        const char* method;
+        std::vector<std::pair<int, int>> reports;  // board, score
+        const char* rank;
+    };
+    const Case cases[] = {
+        {"getUserRanking", {{1, 30}, {1, 50}, {1, 40}}, "2"},
+        {"getUserRanking", {{1, 30}, {1, 50}, {1, 70}}, "1"},
+        {"getUserRanking", {{1, 40}, {1, 10}, {1, 40}}, "1"},  // equal scores share a rank
+        {"getUserRanking", {{1, 30}, {1, 20}, {1, 20}}, "2"},
+        {"getUserRanking", {{1, 5}, {2, 90}, {3, 80}}, "1"},  // other boards do not count
+        {"getUserRanking30s", {{2, 10}, {1, 99}, {2, 30}, {2, 20}}, "2"},
+        {"getUserRanking60s", {{3, -5}, {3, 0}, {3, -9}}, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method + std::string(" after ") + std::to_string(c.reports.size()) + " reports, " +
+                     c.rank);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        for (auto [board, score] : c.reports) run.bridge().call("reportScore", {board, score});
+        run.bridge().call(c.method, {});
+        run.frames(2);
+        EXPECT_EQ(run.rankLabel_->ranks, (std::vector<std::string>{c.rank}));
+    }
+}
+
+TEST(DesktopPluginTest, RankAnswersGoOutAtMostOnceASecond) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    run.bridge().call("reportScore", {2, 10});
+    for (int i = 0; i < 5; i++) {
+        run.bridge().call("getUserRanking30s", {});
+        run.frames(6);
+    }
+    run.frames(20);  // 50 frames: still inside the first second
+    EXPECT_EQ(run.rankLabel_->ranks.size(), 1u) << "five quick requests, one answer";
+
+    // The label asks again after each answer; a score reported meanwhile shows in the next one.
+    run.rankLabel_->reask = "getUserRanking30s";
+    run.bridge().call("reportScore", {2, 20});
+    run.frames(60 * 4);
+    const auto& frames = run.rankLabel_->frames;
+    ASSERT_EQ(frames.size(), 5u);
+    for (std::size_t i = 1; i < frames.size(); i++) {
+        EXPECT_GE(frames[i] - frames[i - 1], 60) << "answer " << i;
+        EXPECT_LE(frames[i] - frames[i - 1], 61) << "answer " << i;
+    }
+    EXPECT_EQ(run.rankLabel_->ranks.front(), "1");
+    EXPECT_EQ(run.rankLabel_->ranks.back(), "1");
+}
+
+TEST(DesktopPluginTest, NoScoreOnABoardMeansNoRankAnswerLoggedOnce) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    run.bridge().call("reportScore", {1, 10});
+    for (int i = 0; i < 3; i++) {
+        run.bridge().call("getUserRanking60s", {});
+        run.frames(70);
+    }
+    EXPECT_TRUE(run.rankLabel_->ranks.empty());
+    EXPECT_EQ(run.log_.count(eng::LogLevel::Info, "no score on 60 seconds yet"), 1);
+    run.bridge().call("reportScore", {3, 10});
+    run.bridge().call("getUserRanking60s", {});
+    run.frames(2);
+    EXPECT_EQ(run.rankLabel_->ranks, (std::vector<std::string>{"1"}));
+}
+
+TEST(DesktopPluginTest, TheReviewPromptShowsOnceEveryThirtyDaysAndNeverAfterRate) {
+    struct Step {
+        double days;  // since the first prompt
+        bool newPlugin;
+        const char* answer;  // the button pressed; null: the prompt must not show
+    };
+    const Step steps[] = {
+        {0, false, "Not now"},  {1, false, nullptr},   {29.9, false, nullptr},
+        {30, false, "Not now"}, {45, true, nullptr},  // the last showing is kept with the data
+        {61, true, "Rate"},     {200, false, nullptr}, {400, true, nullptr},  // and so is the rating
+    };
+    eng::test::TempDir data;
+    auto run = std::make_unique<DesktopRun>(DesktopPlugin::AdMode::Watch, data.path());
+    for (const Step& s : steps) {
+        SCOPED_TRACE("day " + std::to_string(s.days));
+        if (s.newPlugin) run = std::make_unique<DesktopRun>(DesktopPlugin::AdMode::Watch, data.path());
+        run->now_ = kStart + static_cast<std::int64_t>(s.days * kDay);
+        run->bridge().call("showReviewPopup", {});
+        run->frames(1);
+        if (!s.answer) {
+            EXPECT_EQ(run->overlay(), nullptr);
+            continue;
+        }
+        ASSERT_NE(run->overlay(), nullptr);
+        run->opened_.clear();
+        run->press(s.answer);
+        EXPECT_EQ(run->overlay(), nullptr);
+        if (std::string(s.answer) == "Rate")
+            EXPECT_EQ(run->opened_,
+                      (std::vector<std::string>{"https://store.example/app/com.example.tower"}));
+        else
+            EXPECT_TRUE(run->opened_.empty());
+    }
+    auto doc = nlohmann::json::parse(readText(data / DesktopPlugin::kReviewFile));
+    EXPECT_EQ(doc, (nlohmann::json{{"rated", true}, {"lastShown", kStart + 61 * kDay}}));
+}
+
+TEST(DesktopPluginTest, MoreAppsCallsOpenThePageTheirSettingNames) {
+    struct Case {
+        const char* method;
+        const char* language;
+        bool throughWallAd;  // the wall ad's "Open" button, which follows the system language
+        const char* page;
+    };
+    const Case cases[] = {
+        {"showCommonWebJPN", "en", false, "https://more.example/ja"},
+        {"showCommonWebUSA", "ja", false, "https://more.example/en"},
+        {"showWallAd", "ja", true, "https://more.example/ja"},
+        {"showWallAd", "en", true, "https://more.example/en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.language);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        run.engine_.platform().systemLanguage = c.language;
+        run.bridge().call(c.method, {});
+        if (c.throughWallAd) {
+            EXPECT_TRUE(run.opened_.empty());
+            run.press("Open");
+            EXPECT_EQ(run.overlay(), nullptr);
+        }
+        EXPECT_EQ(run.opened_, (std::vector<std::string>{c.page}));
     }
 }
 

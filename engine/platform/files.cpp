@@ -1,0 +1,146 @@
+#include "engine/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// Makes a rename in `folder` survive a power cut. Returns "" or the reason it failed.
+std::string syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errnoText(errno);
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; the rename is as durable as they allow.
+    if (rc != 0 && err != EINVAL) return errnoText(err);
+    return "";
+}
+
+std::filesystem::path asideName(const std::filesystem::path& file) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = file.string() + ".corrupt-" + stamp;
+    std::filesystem::path candidate = base;
+    std::error_code ec;
+    for (int n = 2;
+         std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found; ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+}  // namespace
+
+FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
+                       std::uint64_t limit) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return FileRead::Missing;
+        error = errnoText(errno);
+        return FileRead::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errnoText(errno);
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    std::uint64_t want = std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), limit + 1);
+    out.clear();
+    out.reserve(want);
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errnoText(errno);
+            ::close(fd);
+            return FileRead::Failed;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > limit) break;
+    }
+    ::close(fd);
+    return FileRead::Ok;
+}
+
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error,
+                         bool* replaced) {
+    if (replaced) *replaced = false;
+    std::filesystem::path tmp = file.string() + ".tmp";
+    auto fail = [&](const char* what, int err) {
+        error = std::string(what) + " " + quoted(tmp) + ": " + errnoText(err);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("creating", errno);
+    errno = 0;
+    if (!writeAll(fd, bytes)) {
+        int err = errno ? errno : ENOSPC;
+        ::close(fd);
+        return fail("writing", err);
+    }
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail("syncing", err);
+    }
+    if (::close(fd) != 0) return fail("closing", errno);
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) return fail("renaming", errno);
+    if (replaced) *replaced = true;
+    if (std::string err = syncFolder(folderOf(file)); !err.empty()) {
+        error = "cannot sync its folder: " + err;
+        return false;
+    }
+    return true;
+}
+
+bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+    aside = asideName(file);
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        error = errnoText(errno);
+        return false;
+    }
+    syncFolder(folderOf(file));
+    return true;
+}
+
+}  // namespace eng

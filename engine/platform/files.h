@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace eng {
+
+enum class FileRead { Ok, Missing, Failed };
+
+/// Reads `file` whole into `out`, stopping after `limit` + 1 bytes so the caller can tell a file
+/// that is too large. Failed, with `error` saying why, for a folder, a special file or a read error.
+FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
+                       std::uint64_t limit);
+
+/// Replaces `file` with `bytes` so that a crash or power cut leaves either the old file or the new
+/// one, whole: writes "<file>.tmp" beside it, syncs it, renames it over `file` and syncs the folder.
+/// On failure returns false with `error` naming the step and the reason ("writing '<file>.tmp': No
+/// space left on device"), removes the temporary file and leaves `file` as it was; except when only
+/// the folder could not be synced: then `file` holds the new bytes (`replaced`, when given, says so)
+/// and `error` reads "cannot sync its folder: <reason>".
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error,
+                         bool* replaced = nullptr);
+
+/// Moves a damaged `file` out of the way, never over an earlier copy: to
+/// "<file>.corrupt-YYYYMMDD-HHMMSS" (local time), with "-2", "-3", ... added when that name is taken.
+/// `aside` is the name chosen; false, with `error` set, when the file cannot be moved.
+bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error);
+
+}  // namespace eng
