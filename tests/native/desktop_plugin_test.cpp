@@ -413,8 +413,14 @@ TEST(DesktopPluginTest, ScoresSurviveANewPluginOnTheSameDataFolder) {
 TEST(DesktopPluginTest, TheLeaderboardShowsTheBestFiveAndKeepsTheBestThousand) {
     eng::test::TempDir data;
     {
+        // A board already full: scores 1000 down to 1, as a thousand earlier plays left it.
+        nlohmann::json best = nlohmann::json::array();
+        for (int score = 1000; score >= 1; score--) best.push_back({{"score", score}, {"time", "t"}});
+        nlohmann::json full = {
+            {"boards", {{"1", {{"latest", {{"score", 1}, {"time", "t"}}}, {"best", best}}}}}};
+        data.write(DesktopPlugin::kLeaderboardsFile, full.dump());
         DesktopRun run(DesktopPlugin::AdMode::Watch, data.path());
-        for (int score = 1; score <= 1003; score++) run.bridge().call("reportScore", {1, score});
+        for (int score = 1001; score <= 1003; score++) run.bridge().call("reportScore", {1, score});
         run.bridge().call("reportScore", {1, 2});  // below every kept score, yet the latest
         run.bridge().call("showLeaderBoard", {0});
         EXPECT_EQ(run.text("Dialog/Body").substr(0, 45), "Endless\n1. 1003   2. 1002   3. 1001   4. 1000");
