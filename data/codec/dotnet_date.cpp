@@ -10,7 +10,6 @@ namespace st {
 
 namespace {
 
-constexpr std::int64_t kTicksPerDay = DotNetDate::kTicksPerDay;
 constexpr std::int64_t kTicksMask = 0x3FFF'FFFF'FFFF'FFFF;
 constexpr std::int64_t kTicksCeiling = 0x4000'0000'0000'0000;
 constexpr std::uint64_t kLocalBit = 0x8000'0000'0000'0000;
