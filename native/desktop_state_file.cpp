@@ -9,8 +9,6 @@ namespace {
 // Far above what the plug-in writes; bounds what a damaged file can make us allocate.
 constexpr std::uint64_t kMaxFileBytes = 64u << 20;
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
 }  // namespace
 
 nlohmann::json DesktopStateFile::load(const Check& check) {
@@ -38,27 +36,28 @@ nlohmann::json DesktopStateFile::load(const Check& check) {
     std::filesystem::path aside;
     if (std::string why; !eng::moveAside(file_, aside, why)) {
         protectFile_ = true;
-        eng::Log::error("desktop plug-in: the " + what_ + " file " + quoted(file_) + " " + reason +
-                        ", and cannot be moved to " + quoted(aside) + ": " + why +
+        eng::Log::error("desktop plug-in: the " + what_ + " file " + eng::inQuotes(file_.string()) + " " +
+                        reason + ", and cannot be moved to " + eng::inQuotes(aside.string()) + ": " + why +
                         "; starting empty, not saving over it");
         return nullptr;
     }
-    eng::Log::error("desktop plug-in: the " + what_ + " file " + quoted(file_) + " " + reason +
-                    "; moved it to " + quoted(aside) + " and started empty");
+    eng::Log::error("desktop plug-in: the " + what_ + " file " + eng::inQuotes(file_.string()) + " " +
+                    reason + "; moved it to " + eng::inQuotes(aside.string()) + " and started empty");
     return nullptr;
 }
 
 bool DesktopStateFile::save(const nlohmann::json& document) {
     if (file_.empty()) return false;
     if (protectFile_) {
-        eng::Log::error("desktop plug-in: not saving the " + what_ + " over " + quoted(file_) +
-                        ", which could not be moved aside");
+        eng::Log::error("desktop plug-in: not saving the " + what_ + " over " +
+                        eng::inQuotes(file_.string()) + ", which could not be moved aside");
         return false;
     }
     std::string error;
     std::string bytes = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (!eng::writeFileAtomically(file_, bytes, error)) {
-        eng::Log::error("desktop plug-in: cannot save the " + what_ + " to " + quoted(file_) + ": " + error);
+        eng::Log::error("desktop plug-in: cannot save the " + what_ + " to " + eng::inQuotes(file_.string()) +
+                        ": " + error);
         return false;
     }
     return true;

@@ -11,6 +11,9 @@ enum class LogLevel { Info, Warning, Error };
 
 const char* logLevelName(LogLevel level);
 
+/// 'text': how messages name a value or a file.
+inline std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+
 struct LogRecord {
     LogLevel level;
     std::string message;

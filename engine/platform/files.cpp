@@ -11,12 +11,12 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/core/log.h"
+
 namespace eng {
 namespace {
 
 std::string errnoText(int err) { return std::strerror(err); }
-
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -106,7 +106,7 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& b
     if (replaced) *replaced = false;
     std::filesystem::path tmp = file.string() + ".tmp";
     auto fail = [&](const char* what, int err) {
-        error = std::string(what) + " " + quoted(tmp) + ": " + errnoText(err);
+        error = std::string(what) + " " + inQuotes(tmp.string()) + ": " + errnoText(err);
         ::unlink(tmp.c_str());
         return false;
     };

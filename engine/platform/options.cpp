@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/log.h"
+
 namespace eng {
 
 namespace {
@@ -85,8 +87,6 @@ NumberStatus parseDigits(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size() ? NumberStatus::Ok : NumberStatus::Invalid;
 }
 
-std::string quoted(std::string_view value) { return "'" + std::string(value) + "'"; }
-
 std::optional<ScreenSize> parseScreen(std::string_view text) {
     std::size_t x = text.find_first_of("xX");
     if (x == std::string_view::npos) return std::nullopt;
@@ -115,11 +115,11 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
             long frames = 0;
             NumberStatus status = parseDigits(value, frames);
             if (status == NumberStatus::TooLarge) {
-                return name + " value " + quoted(value) + " is too large; the most is " +
+                return name + " value " + inQuotes(value) + " is too large; the most is " +
                        std::to_string(std::numeric_limits<long>::max());
             }
             if (status != NumberStatus::Ok || frames < 1) {
-                return name + " expects a whole number of at least 1, got " + quoted(value);
+                return name + " expects a whole number of at least 1, got " + inQuotes(value);
             }
             options.frames = frames;
             return {};
@@ -128,7 +128,8 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
             std::uint64_t seed = 0;
             if (parseDigits(value, seed) != NumberStatus::Ok) {
                 return name + " expects an unsigned 64-bit whole number (0 to " +
-                       std::to_string(std::numeric_limits<std::uint64_t>::max()) + "), got " + quoted(value);
+                       std::to_string(std::numeric_limits<std::uint64_t>::max()) + "), got " +
+                       inQuotes(value);
             }
             options.seed = seed;
             return {};
@@ -137,7 +138,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
             std::optional<ScreenSize> screen = parseScreen(value);
             if (!screen) {
                 return name + " expects WIDTHxHEIGHT like 640x1136, each 1 to " +
-                       std::to_string(kMaxScreenSide) + ", got " + quoted(value);
+                       std::to_string(kMaxScreenSide) + ", got " + inQuotes(value);
             }
             options.screen = screen;
             return {};
@@ -147,7 +148,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
                 return name +
                        " expects a language code like en, ja or zh-Hans (a letter, then letters, "
                        "digits, '-' or '_', at most " +
-                       std::to_string(kMaxLangLength) + " characters), got " + quoted(value);
+                       std::to_string(kMaxLangLength) + " characters), got " + inQuotes(value);
             }
             options.lang = value;
             return {};
@@ -157,7 +158,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
         case Flag::Script: options.script = value; return {};
         case Flag::Ads:
             if (value != "watch" && value != "fail" && value != "none")
-                return name + " expects watch, fail or none, got " + quoted(value);
+                return name + " expects watch, fail or none, got " + inQuotes(value);
             options.ads = value;
             return {};
         case Flag::LoadPrefs: options.loadPrefs = value; return {};
@@ -179,7 +180,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.size() < 2 || arg.front() != '-') {
-            fail("unexpected argument " + quoted(arg) + "; stacktumble takes only options, see --help");
+            fail("unexpected argument " + inQuotes(arg) + "; stacktumble takes only options, see --help");
             continue;
         }
         std::string_view name = arg;
@@ -190,13 +191,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
         const FlagInfo* info = findFlag(name);
         if (!info) {
-            fail("unknown option " + quoted(name) + "; see --help");
+            fail("unknown option " + inQuotes(name) + "; see --help");
             continue;
         }
         std::string flagName(info->name);
         if (info->valueName.empty()) {
             if (value) {
-                fail(flagName + " takes no value, got " + quoted(arg));
+                fail(flagName + " takes no value, got " + inQuotes(arg));
                 continue;
             }
         } else {

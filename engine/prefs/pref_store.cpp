@@ -49,8 +49,6 @@ std::uint32_t getU32(const std::string& in, std::size_t at) {
     return v;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
 // Bounds-checked reader over the entry area; every failure is a reason the file is corrupt.
 class Reader {
 public:
@@ -169,7 +167,7 @@ bool PrefStore::load() {
         case FileRead::Missing: return true;
         case FileRead::Failed:
             protectFile_ = true;
-            Log::error("cannot read the preferences file " + quoted(file_) + ": " + error +
+            Log::error("cannot read the preferences file " + inQuotes(file_.string()) + ": " + error +
                        "; starting with empty preferences and leaving the file as it is");
             return false;
         case FileRead::Ok: break;
@@ -182,13 +180,13 @@ bool PrefStore::load() {
     std::filesystem::path aside;
     if (std::string why; !moveAside(file_, aside, why)) {
         protectFile_ = true;
-        Log::error("the preferences file " + quoted(file_) + " is corrupt (" + reason +
-                   ") and cannot be moved to " + quoted(aside) + ": " + why +
+        Log::error("the preferences file " + inQuotes(file_.string()) + " is corrupt (" + reason +
+                   ") and cannot be moved to " + inQuotes(aside.string()) + ": " + why +
                    "; starting with empty preferences, not saving over it");
         return false;
     }
-    Log::error("the preferences file " + quoted(file_) + " is corrupt (" + reason + "); moved it to " +
-               quoted(aside) + " and started with empty preferences");
+    Log::error("the preferences file " + inQuotes(file_.string()) + " is corrupt (" + reason +
+               "); moved it to " + inQuotes(aside.string()) + " and started with empty preferences");
     return false;
 }
 
@@ -252,13 +250,13 @@ bool PrefStore::flush() {
         return false;
     }
     if (protectFile_) {
-        Log::error("not saving preferences over " + quoted(file_) +
+        Log::error("not saving preferences over " + inQuotes(file_.string()) +
                    ", which could not be read or moved aside");
         return false;
     }
     std::string bytes = encode(values_);
     if (bytes.size() > kMaxFileBytes) {
-        Log::error("cannot save preferences to " + quoted(file_) + ": more than " +
+        Log::error("cannot save preferences to " + inQuotes(file_.string()) + ": more than " +
                    std::to_string(kMaxFileBytes) + " bytes");
         return false;
     }
@@ -267,9 +265,9 @@ bool PrefStore::flush() {
     bool replaced = false;
     if (!writeFileAtomically(file_, bytes, error, &replaced)) {
         if (replaced)
-            Log::error("saved preferences to " + quoted(file_) + " but " + error);
+            Log::error("saved preferences to " + inQuotes(file_.string()) + " but " + error);
         else
-            Log::error("cannot save preferences to " + quoted(file_) + ": " + error);
+            Log::error("cannot save preferences to " + inQuotes(file_.string()) + ": " + error);
         return false;
     }
     dirty_ = false;
