@@ -23,16 +23,7 @@ const std::map<std::string, int>& AdManager::SCENE_NO_DICT_FOR_AD() {
     return table;
 }
 
-void AdPlugin::AddAdToLeaderBoard() {
-    eng::Log::info("AddAdToLeaderBoard");
-    ShowOptionalAdRank();
-}
-
-void AdManager::Init() {
-    if (!NativePlugin::Bridge()) return;
-    _adPlugin = object().addComponent<AdPlugin>();
-    _adPlugin->Init();
-}
+void AdManager::Init() { _adPlugin = NativePlugin::AddTo<AdPlugin>(object()); }
 
 void AdManager::onStart() {
     if (!_adPlugin) return;

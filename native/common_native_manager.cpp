@@ -12,11 +12,7 @@
 namespace st {
 
 void CommonNativeManager::Init() {
-    // Without a plug-in bridge (a run without native services) there is nothing to talk to.
-    if (NativePlugin::Bridge()) {
-        _commonNativePlugin = object().addComponent<CommonNativePlugin>();
-        _commonNativePlugin->Init();
-    }
+    _commonNativePlugin = NativePlugin::AddTo<CommonNativePlugin>(object());
     if (SceneNavigator* navigator = SceneNavigator::Instance())
         navigator->OnLoadedScene.subscribe(*this, [this](int level) { OnLoadedScene(level); });
 }

@@ -241,9 +241,10 @@ void DesktopPlugin::open(Dialog dialog) {
         case Dialog::WallAd:
             overlay_.show("More games", "More games from us, in your browser.",
                           {{"Open", whileShown([this] {
-                                std::string& page = systemLanguageIsJapanese()
-                                                        ? ProjectSetting::Entity().moreAppsPageURLJapanese
-                                                        : ProjectSetting::Entity().moreAppsPageURL;
+                                const std::string& page =
+                                    systemLanguageIsJapanese()
+                                        ? ProjectSetting::Entity().moreAppsPageURLJapanese
+                                        : ProjectSetting::Entity().moreAppsPageURL;
                                 openPage(page, "the more-apps page");
                             })},
                            {"Close", whileShown({})}});
@@ -315,7 +316,7 @@ void DesktopPlugin::openPage(const std::string& address, const char* what) {
         return;
     }
     eng::Engine* engine = eng::Engine::current();
-    if (!engine || !engine->platform().openUrl || !engine->platform().openUrl(address)) {
+    if (!engine || !engine->platform().tryOpenUrl(address)) {
         eng::Log::warning("desktop plug-in: no browser to open " + address);
         return;
     }
@@ -340,7 +341,7 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
     }
     std::string address = shareAddress(text);
     eng::Engine* engine = eng::Engine::current();
-    if (!engine || !engine->platform().openUrl || !engine->platform().openUrl(address))
+    if (!engine || !engine->platform().tryOpenUrl(address))
         eng::Log::warning("desktop plug-in: no browser to open " + address);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/scene_object.h"
 #include "native/native_bridge.h"
 
 namespace st {
@@ -16,6 +17,15 @@ public:
     void Init(const std::string& pluginName);
     /// The running engine's bridge, or null.
     static NativeBridge* Bridge();
+    /// A new bridge component P on `owner`, initialised; null when the game runs without a plug-in
+    /// bridge, as there is nothing to talk to then.
+    template <class P>
+    static P* AddTo(eng::SceneObject& owner) {
+        if (!Bridge()) return nullptr;
+        P* plugin = owner.addComponent<P>();
+        plugin->Init();
+        return plugin;
+    }
 
 protected:
     /// Where calls go: the object held by the common native manager, or null when there is none.

@@ -37,11 +37,7 @@ float hundredfold(const Decimal128& score) {
 
 }  // namespace
 
-void RankingManager::Init() {
-    if (!NativePlugin::Bridge()) return;
-    _rankingPlugin = object().addComponent<RankingPlugin>();
-    _rankingPlugin->Init();
-}
+void RankingManager::Init() { _rankingPlugin = NativePlugin::AddTo<RankingPlugin>(object()); }
 
 void RankingManager::ShowLeaderBoard() {
     eng::Log::info("ShowLeaderBoard");

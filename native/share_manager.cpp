@@ -10,11 +10,7 @@
 
 namespace st {
 
-void ShareManager::Init() {
-    if (!NativePlugin::Bridge()) return;
-    _sharePlugin = object().addComponent<SharePlugin>();
-    _sharePlugin->Init();
-}
+void ShareManager::Init() { _sharePlugin = NativePlugin::AddTo<SharePlugin>(object()); }
 
 std::string ShareManager::ScreenshotPath() {
     eng::Engine* engine = eng::Engine::current();

@@ -15,7 +15,7 @@ void openStorePage(const std::string& address) {
     eng::Engine* engine = eng::Engine::current();
     if (address.empty()) {
         eng::Log::error("no store page address in the settings");
-    } else if (!engine || !engine->platform().openUrl || !engine->platform().openUrl(address)) {
+    } else if (!engine || !engine->platform().tryOpenUrl(address)) {
         eng::Log::warning("cannot open " + address + ": no browser here");
     }
 }

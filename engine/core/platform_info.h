@@ -20,6 +20,9 @@ struct PlatformInfo {
     /// Opens an address in the browser or store; the address is passed as data, never through a
     /// shell. Returns false when no opener is available.
     std::function<bool(const std::string&)> openUrl;
+
+    /// openUrl, or false when there is no opener.
+    bool tryOpenUrl(const std::string& address) const { return openUrl && openUrl(address); }
 };
 
 /// The pixel size of the screen (window drawable area, or the simulated screen when headless).
