@@ -20,7 +20,7 @@ void SceneNavigator::MoveScene(const std::string& setSceneName) {
     OnFinishedFadeOut.raise();
     engine().loadScene(_afterSceneName);
     // Memory is owned, not collected: dropping unused cached assets is all there is to force.
-    engine().resources().releaseUnused();
+    eng::Resources::of(engine()).releaseUnused();
 }
 
 void SceneNavigator::AddScene(const std::string& sceneName) {

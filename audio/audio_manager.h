@@ -35,7 +35,7 @@ public:
             source->setLoop(_isLoop);
             _audioSourceList.emplace_back(source);
         }
-        eng::Resources& resources = this->engine().resources();
+        eng::Resources& resources = eng::Resources::of(this->engine());
         for (const std::string& path : resources.listFolder(_audioDirectoryPath)) {
             std::string error;
             auto clip = resources.template tryLoad<eng::AudioClip>(path, error);

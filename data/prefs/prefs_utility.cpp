@@ -52,7 +52,7 @@ bool tryLoad(const std::string& key, T& out, std::string& error, Decode decode) 
 
 eng::PrefStore& PrefsUtility::Store() {
     if (gStore) return *gStore;
-    if (eng::Engine* engine = eng::Engine::current()) return engine->prefs();
+    if (eng::Engine* engine = eng::Engine::current()) return eng::PrefStore::of(*engine);
     static eng::PrefStore memoryOnly{std::filesystem::path()};
     static bool warned = false;
     if (!warned) {

@@ -18,7 +18,7 @@ CacheData& CacheData::Entity() {
     constexpr const char* kPath = ResourcesFilePath::ASSET_CACHE_DATA;
     std::string error = "no engine is running";
     if (eng::Engine* engine = eng::Engine::current())
-        gEntity = engine->resources().tryLoad<CacheData>(kPath, error);
+        gEntity = eng::Resources::of(*engine).tryLoad<CacheData>(kPath, error);
     if (!gEntity) {
         eng::Log::error(std::string(kPath) + " not found");
         eng::Log::error(error);

@@ -26,7 +26,7 @@ ProjectSetting& ProjectSetting::Entity() {
     constexpr const char* kPath = ResourcesFilePath::ASSET_PROJECT_SETTING;
     std::string error = "no engine is running";
     if (eng::Engine* engine = eng::Engine::current())
-        gEntity = engine->resources().tryLoad<ProjectSetting>(kPath, error);
+        gEntity = eng::Resources::of(*engine).tryLoad<ProjectSetting>(kPath, error);
     if (!gEntity) {
         eng::Log::error(std::string(kPath) + " not found");
         eng::Log::error(error);

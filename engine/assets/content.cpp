@@ -8,7 +8,6 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/texture.h"
 
 namespace eng {
 namespace {
@@ -62,7 +61,7 @@ public:
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     return failNull(path, "a component needs a \"type\" name");
                 const std::string type = c["type"].get<std::string>();
-                const TypeInfo* info = engine_.registry().find(type);
+                const TypeInfo* info = ComponentRegistry::of(engine_).find(type);
                 if (!info || !info->createComponent)
                     return failNull(path, "unknown component type '" + type + "'");
                 Component* comp = obj->addComponent(info->createComponent());
@@ -108,7 +107,7 @@ private:
             if (std::find(kInstanceKeys.begin(), kInstanceKeys.end(), it.key()) == kInstanceKeys.end())
                 return failNull(where, "unknown key '" + it.key() + "' on a prefab instance");
         std::string loadError;
-        auto prefab = engine_.resources().tryLoad<Prefab>(node["prefab"].get<std::string>(), loadError);
+        auto prefab = Resources::of(engine_).tryLoad<Prefab>(node["prefab"].get<std::string>(), loadError);
         if (!prefab) return failNull(where, loadError);
         std::unique_ptr<SceneObject> obj;
         std::string err = buildObjectTree(engine_, prefab->objectJson(), {prefab->file(), nullptr}, obj);
@@ -233,7 +232,7 @@ std::string readJsonFile(const std::filesystem::path& file, json& out) {
 }
 
 std::string relativeName(Engine& engine, const std::filesystem::path& file) {
-    for (const auto& root : engine.resources().roots()) {
+    for (const auto& root : Resources::of(engine).roots()) {
         auto rel = file.lexically_relative(root);
         if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
     }
@@ -246,7 +245,7 @@ thread_local std::vector<std::string> gPrefabStack;  // prefabs being loaded, to
 
 std::string loadSceneContent(Engine& engine, Scene& scene) {
     std::string path = "Scenes/" + scene.name();
-    auto file = engine.resources().locate(path, {".json"});
+    auto file = Resources::of(engine).locate(path, {".json"});
     if (file.empty()) return "no scene file " + path + ".json under the content folders";
     json doc;
     if (std::string err = readJsonFile(file, doc); !err.empty()) return err;
@@ -254,7 +253,7 @@ std::string loadSceneContent(Engine& engine, Scene& scene) {
 }
 
 std::string loadBuildList(Engine& engine) {
-    auto file = engine.resources().locate("build", {".json"});
+    auto file = Resources::of(engine).locate("build", {".json"});
     if (file.empty()) return "no build list build.json under the content folders";
     json doc;
     if (std::string err = readJsonFile(file, doc); !err.empty()) return err;
@@ -301,7 +300,7 @@ nlohmann::json writeObjectTree(const SceneObject& root, SaveContext& ctx) {
         json comps = json::array();
         for (const auto& c : o.components()) {
             if (c->isDestroyPending()) continue;
-            const TypeInfo* info = o.engine().registry().find(typeid(*c));
+            const TypeInfo* info = ComponentRegistry::of(o.engine()).find(typeid(*c));
             if (!info) continue;  // made in code only; a copy gets what its type's code adds
             json cj = ComponentRegistry::writeFields(*info, c.get(), ctx);
             cj["type"] = info->name;
@@ -355,8 +354,7 @@ SceneObject* instantiate(Engine& engine, const Template& source, SceneObject* pa
 }
 
 void registerContentLoaders(Engine& engine) {
-    Resources& res = engine.resources();
-    registerTextureLoader(res);
+    Resources& res = Resources::of(engine);
     res.registerLoader<Prefab>(
         {".json"},
         [&engine](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
@@ -398,7 +396,7 @@ void registerContentLoaders(Engine& engine) {
                         ": not a settings file (expected {\"kind\": \"settings\", \"type\": \"Name\", ...})";
                 return nullptr;
             }
-            const TypeInfo* info = engine.registry().find(doc["type"].get<std::string>());
+            const TypeInfo* info = ComponentRegistry::of(engine).find(doc["type"].get<std::string>());
             if (!info || !info->createSettings) {
                 error = name + ": unknown settings type '" + doc["type"].get<std::string>() + "'";
                 return nullptr;

@@ -227,7 +227,7 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
         }
         if (!v.is_string()) return codec_detail::expected(ctx, "a resource path", v);
         std::string error;
-        out = ctx.engine->resources().template tryLoad<A>(v.get<std::string>(), error);
+        out = Resources::of(*ctx.engine).template tryLoad<A>(v.get<std::string>(), error);
         if (!out) return ctx.fail(error);
         return true;
     }
@@ -245,7 +245,7 @@ struct FieldCodec<TemplateOf<C>> {
         if (v.is_object() && v.size() == 1 && v.contains("prefab") && v["prefab"].is_string()) {
             std::string error;
             auto prefab =
-                ctx.engine->resources().template tryLoad<Prefab>(v["prefab"].get<std::string>(), error);
+                Resources::of(*ctx.engine).template tryLoad<Prefab>(v["prefab"].get<std::string>(), error);
             if (!prefab) return ctx.fail(error);
             if constexpr (!std::is_same_v<C, SceneObject>) {
                 if (!prefab->template rootHas<C>())

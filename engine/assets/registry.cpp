@@ -1,6 +1,10 @@
 #include "engine/assets/registry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 
 namespace eng {
 
@@ -26,6 +30,19 @@ std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
     for (const auto& [n, i] : byName_) out.push_back(n);
     return out;
+}
+
+std::string ComponentRegistry::nameOf(const Component& component) const {
+    const std::type_info& type = typeid(component);
+    if (const TypeInfo* info = find(std::type_index(type))) return info->name;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    // "st::MainManager" reads as the class the game code names.
+    if (auto angle = name.find('<'); name.rfind("::", angle) != std::string::npos)
+        name.erase(0, name.rfind("::", angle) + 2);
+    return name;
 }
 
 bool ComponentRegistry::readFields(const TypeInfo& info, void* instance, const nlohmann::json& fields,

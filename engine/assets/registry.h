@@ -10,6 +10,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 
 namespace eng {
 
@@ -118,8 +119,11 @@ template <class C>
 struct HasReflect<C, std::void_t<decltype(C::reflect(std::declval<FieldBinder<C>&>()))>> : std::true_type {};
 
 /// Names of content types (components and settings assets) and their fields.
-class ComponentRegistry {
+class ComponentRegistry : public EngineService {
 public:
+    /// The engine's registry: what content files may name.
+    static ComponentRegistry& of(Engine& engine) { return engine.service<ComponentRegistry>(); }
+
     template <class C>
     void add(const std::string& name) {
         static_assert(std::is_base_of_v<Component, C>);
@@ -139,6 +143,9 @@ public:
     const TypeInfo* find(const std::string& name) const;
     const TypeInfo* find(std::type_index type) const;
     std::vector<std::string> names() const;
+    /// The registered name of the component's class; a class nothing registered (made in code
+    /// only) goes by its C++ name, without namespaces.
+    std::string nameOf(const Component& component) const;
 
     /// Reads every key of `fields` (except the reserved ones) into `instance`; an unknown key or
     /// a bad value fails with a message naming the field.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -20,13 +21,15 @@ class Engine;
 /// "Data/ProjectSetting", "Audio/SE/SE_Tap"): the path names a file below one of the resource
 /// roots, without its extension. Roots are searched in order; the first that has the file wins.
 /// Loaded assets are cached by path and shared.
-class Resources {
+class Resources : public EngineService {
 public:
     /// Reads one file into an asset; sets `error` and returns null on failure.
     using Loader =
         std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
 
     explicit Resources(Engine& engine);
+    /// The engine's resources.
+    static Resources& of(Engine& engine) { return engine.service<Resources>(); }
 
     void setRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }

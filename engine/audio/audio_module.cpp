@@ -69,9 +69,9 @@ std::string nameBelowRoots(const Resources& resources, const std::filesystem::pa
 }  // namespace
 
 void registerAudioContent(Engine& engine) {
-    engine.registry().add<AudioSource>("AudioSource");
-    engine.registry().add<AudioListener>("AudioListener");
-    Resources& resources = engine.resources();
+    ComponentRegistry::of(engine).add<AudioSource>("AudioSource");
+    ComponentRegistry::of(engine).add<AudioListener>("AudioListener");
+    Resources& resources = Resources::of(engine);
     auto decode = [&resources](const std::filesystem::path& file, std::string& error) {
         std::shared_ptr<Asset> clip = AudioClip::decode(file, nameBelowRoots(resources, file), error);
         return clip;

@@ -36,9 +36,6 @@ public:
     bool isStarted() const { return started_; }
     bool isDestroyPending() const { return destroyPending_; }
 
-    /// The registered type name (as written in content files), or the C++ type name.
-    std::string typeName() const;
-
     // Hooks. Defaults do nothing.
 
     /// Once: when added to an active object, or when its object first becomes active in the

@@ -2,46 +2,36 @@
 
 #include <algorithm>
 
-#include "engine/assets/content.h"
-#include "engine/assets/registry.h"
-#include "engine/assets/resources.h"
-#include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
-#include "engine/demo/demo_components.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/render/camera.h"
-#include "engine/tween/tween.h"
 
 namespace eng {
 namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine::Engine()
-    : tweens_(std::make_unique<TweenManager>()),
-      registry_(std::make_unique<ComponentRegistry>()),
-      resources_(std::make_unique<Resources>(*this)),
-      prefs_(std::make_unique<PrefStore>(std::filesystem::path())),
-      persistent_(std::make_unique<Scene>("DontDestroy", -1)) {
+Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroy", -1)) {
     // Objects made before the first load live in an unnamed start-up scene.
     scenes_.push_back(std::make_unique<Scene>("", -1));
     activeScene_ = scenes_.back().get();
     previous_ = gCurrent;
     gCurrent = this;
-    registerEngineTypes(*registry_);
-    registerContentLoaders(*this);
-    registerAudioContent(*this);
 }
 
 Engine::~Engine() {
     shutdown();
+    // The back ends go before the services, and services newest first: a later one may hold
+    // assets of an earlier one.
+    modules_.clear();
+    while (!services_.empty()) services_.pop_back();
     if (gCurrent == this) gCurrent = previous_;
 }
 
 Engine* Engine::current() { return gCurrent; }
 
-void Engine::setPrefsFile(std::filesystem::path file) {
-    prefs_ = std::make_unique<PrefStore>(std::move(file));
+EngineService* Engine::findService(std::type_index type) const {
+    for (const auto& [t, s] : services_)
+        if (t == type) return s.get();
+    return nullptr;
 }
 
 void Engine::addModule(std::shared_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
@@ -147,8 +137,6 @@ void Engine::forEachObject(const std::function<void(SceneObject&)>& visit) const
 std::optional<Vec2> Engine::screenPointOf(const SceneObject& object) {
     for (auto& m : modules_)
         if (auto p = m->screenPointOf(object)) return p;
-    if (Camera* cam = Camera::forLayer(*this, object.layer()))
-        return cam->worldToScreen(object.position().xy(), screen_);
     return std::nullopt;
 }
 
@@ -233,7 +221,7 @@ void Engine::objectActivated(SceneObject& object) { runCreatedHooks(object); }
 
 void Engine::objectDeactivated(SceneObject& object) {
     scheduler_.dropOwnedBy(object);
-    tweens_->killOwnedBy(object);
+    for (auto& [type, s] : services_) s->onObjectDeactivated(object);
 }
 
 void Engine::componentAdded(Component& component) {
@@ -292,7 +280,7 @@ void Engine::frame(float realSeconds) {
     for (auto& m : modules_) m->onFixedUpdate(*this);
     runUpdateHooks();
     scheduler_.advance(time_.time());
-    tweens_->advance(time_.deltaTime());
+    for (auto& [type, s] : services_) s->onAnimate(*this);
     for (auto& m : modules_) m->onLateFrame(*this);
     for (auto& m : modules_) m->onRender(*this);
     endOfFrame();
@@ -365,7 +353,7 @@ void Engine::shutdown() {
     if (shuttingDown_) return;
     shuttingDown_ = true;
     processDestruction();
-    tweens_->killAll();
+    for (auto& [type, s] : services_) s->onShutdown();
     auto old = std::move(scenes_);
     scenes_.clear();
     activeScene_ = nullptr;

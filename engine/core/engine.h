@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -18,11 +20,6 @@
 #include "engine/core/time.h"
 
 namespace eng {
-
-class ComponentRegistry;
-class PrefStore;
-class Resources;
-class TweenManager;
 
 /// A back end that takes part in the frame (physics, interface kit, renderer, audio). Called in
 /// the order the modules were added.
@@ -51,6 +48,20 @@ public:
     virtual bool canScreenshot() const { return false; }
 };
 
+/// A part of the engine above the core that lives as long as its Engine (resources, the
+/// component registry, the preference store, tweens). The layer that defines it reaches it with
+/// `Engine::service<T>()`, which makes it on first use, so the core names none of them.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    /// Each frame after the delayed calls, before the modules' late frame (tweens advance here).
+    virtual void onAnimate(Engine& engine) { (void)engine; }
+    /// `object` left the active hierarchy (deactivated or destroyed): drop what it owns.
+    virtual void onObjectDeactivated(SceneObject& object) { (void)object; }
+    /// Shutdown begins; the scenes are still there.
+    virtual void onShutdown() {}
+};
+
 /// Builds a scene's content into an empty scene; returns an error message or "" on success.
 using SceneBuilder = std::function<std::string(Engine&, Scene&)>;
 
@@ -74,15 +85,24 @@ public:
     Random& random() { return random_; }
     Input& input() { return input_; }
     Scheduler& scheduler() { return scheduler_; }
-    TweenManager& tweens() { return *tweens_; }
-    ComponentRegistry& registry() { return *registry_; }
-    Resources& resources() { return *resources_; }
     PlatformInfo& platform() { return platform_; }
     Screen& screen() { return screen_; }
-    /// The player's lasting state. Until setPrefsFile it is kept in memory only and cannot be saved.
-    PrefStore& prefs() { return *prefs_; }
-    /// Replaces the store with an empty one kept in `file`; call prefs().load() next.
-    void setPrefsFile(std::filesystem::path file);
+
+    /// The engine's service of class T, made on first use (from `T(Engine&)` or `T()`) and kept
+    /// until the Engine goes; services go in the reverse order of their making.
+    template <class T>
+    T& service() {
+        static_assert(std::is_base_of_v<EngineService, T>);
+        if (EngineService* s = findService(typeid(T))) return static_cast<T&>(*s);
+        std::unique_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            made = std::make_unique<T>(*this);
+        else
+            made = std::make_unique<T>();
+        T& ref = *made;
+        services_.emplace_back(typeid(T), std::move(made));
+        return ref;
+    }
 
     void addModule(std::shared_ptr<EngineModule> module);
     template <class T>
@@ -178,6 +198,7 @@ private:
     void runDestroyedHooks(SceneObject& object);
     void runCreatedHooks(SceneObject& object);
     void collectActive(std::vector<Component*>& out) const;
+    EngineService* findService(std::type_index type) const;
     std::string performLoad(const std::string& name, LoadMode mode);
     void unloadScene(Scene& scene);
 
@@ -185,10 +206,7 @@ private:
     Random random_;
     Input input_;
     Scheduler scheduler_;
-    std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<ComponentRegistry> registry_;
-    std::unique_ptr<Resources> resources_;
-    std::unique_ptr<PrefStore> prefs_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     PlatformInfo platform_;
     Screen screen_;
     std::vector<std::shared_ptr<EngineModule>> modules_;

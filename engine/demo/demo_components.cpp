@@ -1,10 +1,9 @@
 #include "engine/demo/demo_components.h"
 
+#include "engine/assets/registry.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/camera.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/sprite.h"
-#include "engine/ui/ui_types.h"
 
 namespace eng {
 
@@ -17,7 +16,7 @@ void Spinner::onUpdate() {
 void SequenceDemo::onStart() {
     SceneObject* t = target.get();
     if (!t) return;
-    TweenManager& tw = engine().tweens();
+    TweenManager& tw = TweenManager::of(engine());
     Vec3 home = t->localPosition();
     sequence_ = tw.sequence(&object());
     sequence_->append(tw.moveLocal(*t, home + offset, moveTime))
@@ -45,14 +44,11 @@ void TapCounter::onClick() {
 
 void SceneButton::onClick() { engine().loadScene(sceneName); }
 
-void registerEngineTypes(ComponentRegistry& registry) {
-    registry.add<Camera>("Camera");
-    registerUiTypes(registry);
+void registerDemoTypes(ComponentRegistry& registry) {
     registry.add<Spinner>("Spinner");
     registry.add<SequenceDemo>("SequenceDemo");
     registry.add<TapCounter>("TapCounter");
     registry.add<SceneButton>("SceneButton");
-    registerPhysicsTypes(registry);
 }
 
 }  // namespace eng

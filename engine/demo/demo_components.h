@@ -77,7 +77,7 @@ public:
 };
 
 class ComponentRegistry;
-/// The engine's own content types: cameras, the interface kit and the demonstration components.
-void registerEngineTypes(ComponentRegistry& registry);
+/// The demonstration components (scenes "Basics" and "Sequences").
+void registerDemoTypes(ComponentRegistry& registry);
 
 }  // namespace eng

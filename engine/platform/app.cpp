@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/engine_setup.h"
 #include "engine/platform/options.h"
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
@@ -147,10 +148,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     }
 
     Engine engine;
+    registerEngineContent(engine);
     engine.addModule(std::make_shared<PhysicsWorld>(engine));
     if (options.seed) engine.random().setSeed(*options.seed);
-    engine.setPrefsFile(std::filesystem::path(dataDir) / "prefs.dat");
-    engine.prefs().load();  // a failure is logged; the game starts with empty preferences
+    PrefStore::of(engine).useFile(std::filesystem::path(dataDir) / "prefs.dat");
+    PrefStore::of(engine).load();  // a failure is logged; the game starts with empty preferences
     PlatformInfo& platform = engine.platform();
     platform.headless = options.headless;
     platform.dataDir = dataDir;
@@ -158,7 +160,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     platform.deviceModel = deviceModelName();
     platform.adsMode = options.ads;
     if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
-    engine.resources().setRoots(contentRoots(options));
+    Resources::of(engine).setRoots(contentRoots(options));
 
     engine.addModule(std::make_shared<UiModule>());
     std::string renderError;
@@ -171,7 +173,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     engine.addModule(renderer);
     engine.addModule(AudioModule::forRun(options.headless));
     if (windowed) window.attach(engine);
-    if (hooks.registerTypes) hooks.registerTypes(engine.registry());
+    if (hooks.registerTypes) hooks.registerTypes(ComponentRegistry::of(engine));
 
     if (std::string err = loadBuildList(engine); !err.empty()) {
         Log::error(err);
@@ -207,7 +209,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         if (windowed) window.pace(engine.time().targetFrameRate());
     }
     engine.broadcastAppQuit();
-    if (engine.prefs().hasUnsavedChanges()) engine.prefs().flush();
+    if (PrefStore::of(engine).hasUnsavedChanges()) PrefStore::of(engine).flush();
     engine.shutdown();
     Log::closeFile();
     return exitCode;

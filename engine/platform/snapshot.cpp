@@ -36,9 +36,9 @@ void writeObject(const SceneObject& o, json& list) {
     ctx.forSnapshot = true;
     for (const auto& c : o.components()) {
         json cj = json::object();
-        const TypeInfo* info = o.engine().registry().find(typeid(*c));
+        const TypeInfo* info = ComponentRegistry::of(o.engine()).find(typeid(*c));
         if (info) cj = ComponentRegistry::writeFields(*info, c.get(), ctx);
-        cj["type"] = c->typeName();
+        cj["type"] = ComponentRegistry::of(o.engine()).nameOf(*c);
         cj["enabled"] = c->enabled();
         c->describe(cj);
         comps.push_back(std::move(cj));

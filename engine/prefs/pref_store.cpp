@@ -156,6 +156,13 @@ std::string encode(const Values& values) {
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {}
 
+void PrefStore::useFile(std::filesystem::path file) {
+    file_ = std::move(file);
+    values_.clear();
+    dirty_ = false;
+    protectFile_ = false;
+}
+
 bool PrefStore::load() {
     values_.clear();
     dirty_ = false;

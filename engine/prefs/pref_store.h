@@ -9,17 +9,25 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/engine.h"
+
 namespace eng {
 
 enum class PrefKind { Int, Float, String };
 
 /// The player's lasting state: one int, float or string per key, kept in a file (see docs/PREFS.md).
 /// Changes stay in memory until flush(). Keys and strings are byte strings; floats keep their bits.
-class PrefStore {
+class PrefStore : public EngineService {
 public:
     /// The store lives in `file` (e.g. <data dir>/prefs.dat). An empty path makes a store that is
     /// never saved: its flush fails.
-    explicit PrefStore(std::filesystem::path file);
+    explicit PrefStore(std::filesystem::path file = {});
+
+    /// The engine's store: the player's lasting state. Until useFile it is kept in memory only and
+    /// cannot be saved.
+    static PrefStore& of(Engine& engine) { return engine.service<PrefStore>(); }
+    /// Empties the store and keeps it in `file` from now on; call load() next.
+    void useFile(std::filesystem::path file);
 
     /// Replaces the contents with the file's. A missing file gives an empty store. A corrupt file is
     /// moved aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (never deleted) and the store starts empty.

@@ -163,6 +163,12 @@ bool RenderModule::readFrame(FramePixels& out, std::string& error) {
     return true;
 }
 
+std::optional<Vec2> RenderModule::screenPointOf(const SceneObject& object) {
+    if (Camera* cam = Camera::forLayer(object.engine(), object.layer()))
+        return cam->worldToScreen(object.position().xy(), object.engine().screen());
+    return std::nullopt;
+}
+
 bool RenderModule::screenshot(const std::string& path, std::string& error) {
     FramePixels frame;
     if (!readFrame(frame, error)) return false;

@@ -42,6 +42,8 @@ public:
     void onRender(Engine& engine) override;
     bool screenshot(const std::string& path, std::string& error) override;
     bool canScreenshot() const override { return true; }
+    /// Through the camera that draws the object's layer.
+    std::optional<Vec2> screenPointOf(const SceneObject& object) override;
 
     /// The last finished frame (drawn now if there is none yet).
     bool readFrame(FramePixels& out, std::string& error);

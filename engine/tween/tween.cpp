@@ -480,6 +480,8 @@ void TweenManager::killOwnedBy(const SceneObject& root) {
     }
 }
 
+void TweenManager::onAnimate(Engine& engine) { advance(engine.time().deltaTime()); }
+
 void TweenManager::killAll() {
     for (const auto& tween : tweens_)
         if (!tween->nested_) tween->kill(false);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
@@ -191,8 +192,11 @@ private:
 };
 
 /// Owns and advances every running tween of an engine.
-class TweenManager {
+class TweenManager : public EngineService {
 public:
+    /// The engine's tweens, advanced each frame after the delayed calls.
+    static TweenManager& of(Engine& engine) { return engine.service<TweenManager>(); }
+
     std::shared_ptr<ValueTween<float>> to(std::function<float()> get, std::function<void(float)> set,
                                           float end, float duration, SceneObject* owner = nullptr);
     std::shared_ptr<ValueTween<Vec3>> to(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
@@ -216,6 +220,10 @@ public:
     /// Kills, without completing, every tween whose owner is in the subtree of `root`.
     void killOwnedBy(const SceneObject& root);
     void killAll();
+
+    void onAnimate(Engine& engine) override;
+    void onObjectDeactivated(SceneObject& object) override { killOwnedBy(object); }
+    void onShutdown() override { killAll(); }
     std::size_t activeCount() const;
 
 private:

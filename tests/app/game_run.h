@@ -24,6 +24,7 @@
 #include "native/native_module.h"
 #include "tests/native/native_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
 
 namespace st::test {
 
@@ -35,14 +36,14 @@ protected:
         UserData::ResetState();
         forgetSettings();
         PrefsUtility::SetStore(nullptr);
-        engine_ = std::make_unique<eng::Engine>();
-        engine().setPrefsFile(prefsFile());
-        engine().prefs().load();
-        engine().resources().setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+        engine_ = std::make_unique<eng::test::TestEngine>();
+        eng::PrefStore::of(engine()).useFile(prefsFile());
+        eng::PrefStore::of(engine()).load();
+        eng::Resources::of(engine()).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
         engine().addModule(std::make_shared<eng::UiModule>());
         engine().addModule(eng::AudioModule::forRun(true));
         if (auto bridge = makeBridge()) engine().addModule(std::make_shared<NativeModule>(std::move(bridge)));
-        registerGameTypes(engine().registry());
+        registerGameTypes(eng::ComponentRegistry::of(engine()));
         ASSERT_EQ(eng::loadBuildList(engine()), "");
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 #include "app/singleton_component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/test_engine.h"
 
 namespace st {
 namespace {
@@ -15,7 +16,7 @@ public:
 };
 
 TEST(SingletonTest, InitRunsOncePerObjectAndAGoneInstanceIsSearchedAgain) {
-    eng::Engine engine;
+    eng::test::TestEngine engine;
     eng::LogCapture log;
     Probe* first = engine.createObject("First")->addComponent<Probe>();
     EXPECT_EQ(first->inits, 1);  // its creation hook found it
@@ -37,7 +38,7 @@ TEST(SingletonTest, InitRunsOncePerObjectAndAGoneInstanceIsSearchedAgain) {
 }
 
 TEST(SingletonTest, ASecondInstanceIsReportedAndLeftAlive) {
-    eng::Engine engine;
+    eng::test::TestEngine engine;
     eng::LogCapture log;
     Probe* first = engine.createObject("First")->addComponent<Probe>();
     Probe* second = engine.createObject("Second")->addComponent<Probe>();
@@ -50,7 +51,7 @@ TEST(SingletonTest, ASecondInstanceIsReportedAndLeftAlive) {
 }
 
 TEST(SingletonTest, InstanceFoundByAReadBeforeItsCreationHookInitialisesOnce) {
-    eng::Engine engine;
+    eng::test::TestEngine engine;
     eng::LogCapture log;
     eng::SceneObject* holder = engine.createObject("Holder");
     holder->setActive(false);

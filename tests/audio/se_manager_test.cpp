@@ -50,7 +50,7 @@ TEST_F(SEManagerTest, ADelayedEffectWaitsForGameTimeAndHeedsAMuteMadeMeanwhile) 
 TEST_F(SEManagerTest, AFileThatIsNoSoundStopsTheClipTableWithAnError) {
     eng::test::TempDir extra;
     extra.write("Audio/SE/AAA_notes.txt", "not a sound");
-    engine().resources().setRoots({extra.path(), ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+    eng::Resources::of(engine()).setRoots({extra.path(), ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
     eng::LogCapture log;
     start();
     EXPECT_TRUE(log.contains(eng::LogLevel::Error, "SEManager: "));

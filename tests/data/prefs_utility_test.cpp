@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "tests/data/data_test_support.h"
+#include "tests/support/test_engine.h"
 
 namespace st {
 namespace {
@@ -179,9 +180,9 @@ TEST_F(PrefsUtilityTest, UnreadableValuesGiveTheDefaultAndNameTheKey) {
 
 TEST_F(PrefsUtilityTest, WithoutAStoreOfItsOwnItUsesTheLiveEngines) {
     PrefsUtility::SetStore(nullptr);
-    eng::Engine engine;
+    eng::test::TestEngine engine;
     PrefsUtility::Save("seen", 5);
-    EXPECT_EQ(engine.prefs().getInt("seen"), 5);
+    EXPECT_EQ(eng::PrefStore::of(engine).getInt("seen"), 5);
     EXPECT_FALSE(store().hasKey("seen"));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "tests/data/data_test_support.h"
+#include "tests/support/test_engine.h"
 
 namespace st {
 namespace {
@@ -22,9 +23,9 @@ using eng::LogLevel;
 // An engine that knows the data types and reads resources from `roots`.
 class SettingsTest : public test::PlayerDataTest {
 protected:
-    SettingsTest() { registerDataTypes(engine_.registry()); }
+    SettingsTest() { registerDataTypes(eng::ComponentRegistry::of(engine_)); }
     void useRoots(std::vector<std::filesystem::path> roots) {
-        engine_.resources().setRoots(std::move(roots));
+        eng::Resources::of(engine_).setRoots(std::move(roots));
     }
     void useProjectContent() { useRoots({ST_SOURCE_CONTENT_DIR}); }
     void setLanguage(const std::string& lang) { engine_.platform().systemLanguage = lang; }
@@ -34,11 +35,12 @@ protected:
     template <class T>
     nlohmann::json fieldsOf(const T& asset) {
         eng::SaveContext ctx;
-        return eng::ComponentRegistry::writeFields(*engine_.registry().find(typeid(T)), &asset, ctx);
+        return eng::ComponentRegistry::writeFields(*eng::ComponentRegistry::of(engine_).find(typeid(T)),
+                                                   &asset, ctx);
     }
 
 private:
-    eng::Engine engine_;
+    eng::test::TestEngine engine_;
 };
 
 const std::string kJapaneseTitle =
@@ -80,7 +82,7 @@ TEST_F(SettingsTest, ShareTextsFollowTheSystemLanguage) {
     for (const auto& [lang, expected] : cases) {
         SCOPED_TRACE(lang);
         ProjectSetting::ForgetEntity();
-        engine().resources().clear();
+        eng::Resources::of(engine()).clear();
         setLanguage(lang);
         EXPECT_EQ(ProjectSetting::Entity().ShareFormatDict(), *expected);
         EXPECT_EQ(ProjectSetting::Entity().Tag(), expected == &japanese ? kJapaneseTag : "#StackTumble");
@@ -199,7 +201,7 @@ TEST_F(SettingsTest, ExcelDataGivesOneCellPerRow) {
     dir().write("Data/Table.json", R"({"kind": "settings", "type": "ExcelData",
         "RowDataList": [{"DataList": ["a", "b"]}, {"DataList": ["c"]}, {"DataList": []}]})");
     useRoots({dir().path()});
-    auto table = engine().resources().load<ExcelData>("Data/Table");
+    auto table = eng::Resources::of(engine()).load<ExcelData>("Data/Table");
     ASSERT_TRUE(table);
     EXPECT_EQ(table->GetColumnDataList(0), (std::vector<std::string>{"a", "c", ""}));
     EXPECT_EQ(table->GetColumnDataList(1), (std::vector<std::string>{"b", "", ""}));
@@ -208,7 +210,7 @@ TEST_F(SettingsTest, ExcelDataGivesOneCellPerRow) {
 
     dir().write("Data/Bad.json", R"({"kind": "settings", "type": "ExcelData", "RowDataList": [["a"]]})");
     std::string error;
-    EXPECT_FALSE(engine().resources().tryLoad<ExcelData>("Data/Bad", error));
+    EXPECT_FALSE(eng::Resources::of(engine()).tryLoad<ExcelData>("Data/Bad", error));
     EXPECT_NE(error.find("DataList"), std::string::npos) << error;
 }
 

@@ -10,6 +10,7 @@
 #include "data/util/string_extensions.h"
 #include "data/util/string_utility.h"
 #include "engine/core/engine.h"
+#include "tests/support/test_engine.h"
 
 namespace st {
 namespace {
@@ -27,7 +28,7 @@ protected:
             engine.frame(0.05f);
     }
 
-    Engine engine;
+    eng::test::TestEngine engine;
     SceneObject* object = engine.createObject("owner");
     Owner* owner = object->addComponent<Owner>();
     int calls = 0;
@@ -176,7 +177,7 @@ void expectNear(Vec3 a, Vec3 b) {
 }
 
 TEST(PlacementExtension, SettersChangeOnlyTheNamedComponents) {
-    Engine engine;
+    eng::test::TestEngine engine;
     SceneObject* parent = engine.createObject("parent");
     parent->setLocalPosition({100, 50, 1});
     parent->setLocalEulerAngles({0, 0, 90});
@@ -206,7 +207,7 @@ TEST(PlacementExtension, SettersChangeOnlyTheNamedComponents) {
 }
 
 TEST(PlacementExtension, LookAt2DTurnsTheForwardDirectionToTheTarget) {
-    Engine engine;
+    eng::test::TestEngine engine;
     SceneObject* self = engine.createObject("self");
     self->setPosition({10, 10, 0});
     PlacementExtension::LookAt2D(*self, eng::Vec2{10, 50}, eng::Vec2{0, 1});
@@ -220,7 +221,7 @@ TEST(PlacementExtension, LookAt2DTurnsTheForwardDirectionToTheTarget) {
 }
 
 TEST(SceneObjectExtension, CreateChildAndTreeSetters) {
-    Engine engine;
+    eng::test::TestEngine engine;
     SceneObject* root = engine.createObject("MainManager");
     root->setPosition({100, 50, 0});
     root->setLocalScale({2, 2, 1});
@@ -246,7 +247,7 @@ TEST(SceneObjectExtension, CreateChildAndTreeSetters) {
 }
 
 TEST(StringUtility, RandomLettersRepeatWithTheSeed) {
-    Engine engine;
+    eng::test::TestEngine engine;
     engine.random().setSeed(7);
     std::string first = StringUtility::GenerateRandomString(40);
     engine.random().setSeed(7);

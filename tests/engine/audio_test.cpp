@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
@@ -167,7 +168,7 @@ protected:
         auto backend = std::make_unique<NullAudioBackend>();
         null = backend.get();
         engine.addModule(std::make_shared<AudioModule>(std::move(backend)));
-        engine.resources().setRoots({dir.path()});
+        eng::Resources::of(engine).setRoots({dir.path()});
     }
     AudioSource* makeSource(const char* name = "Speaker") {
         auto* s = engine.createObject(name)->addComponent<AudioSource>();
@@ -176,7 +177,7 @@ protected:
     }
 
     test::TempDir dir;
-    Engine engine;
+    eng::test::TestEngine engine;
     NullAudioBackend* null = nullptr;
 };
 
@@ -286,7 +287,7 @@ TEST_F(AudioTest, EffectsPoolTakesTheFirstIdleSource) {
 }
 
 TEST(AudioModuleTest, WithoutAModuleSourcesStaySilent) {
-    Engine engine;
+    eng::test::TestEngine engine;
     auto* s = engine.createObject("Speaker")->addComponent<AudioSource>();
     s->setClip(secondClip());
     s->play();
@@ -339,14 +340,14 @@ TEST_F(AudioTest, ClipsDecodeFromWavAndOgg) {
     };
     for (const auto& c : cases) {
         std::string error;
-        auto clip = engine.resources().tryLoad<AudioClip>(c.path, error);
+        auto clip = eng::Resources::of(engine).tryLoad<AudioClip>(c.path, error);
         ASSERT_NE(clip, nullptr) << c.path << ": " << error;
         EXPECT_EQ(clip->name(), c.name);
         EXPECT_EQ(clip->channels(), c.channels) << c.path;
         EXPECT_EQ(clip->sampleRate(), c.rate) << c.path;
         EXPECT_NEAR(clip->length(), c.length, 1e-3) << c.path;
     }
-    auto tap = engine.resources().load<AudioClip>("Audio/SE/SE_Tap");
+    auto tap = eng::Resources::of(engine).load<AudioClip>("Audio/SE/SE_Tap");
     EXPECT_EQ(tap->samples(), mono) << "16-bit samples come through unchanged, full scale too";
 }
 
@@ -368,7 +369,7 @@ TEST_F(AudioTest, UnreadableClipsAreErrorsNamingTheFile) {
         dir.write(c.file, c.bytes);
         std::string path = std::filesystem::path(c.file).replace_extension().generic_string();
         std::string error;
-        EXPECT_EQ(engine.resources().tryLoad<AudioClip>(path, error), nullptr) << c.file;
+        EXPECT_EQ(eng::Resources::of(engine).tryLoad<AudioClip>(path, error), nullptr) << c.file;
         EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
     }
 }
@@ -380,7 +381,7 @@ TEST_F(AudioTest, LoadAllGathersAFolderOfClips) {
     dir.write("Audio/SE/Broken.wav", "RIFF????WAVE");
     dir.write("Audio/BGM/BGM_A.wav", wavBytes(tone(100, 1, 8000), 1, 8000));
     std::vector<std::string> errors;
-    auto clips = engine.resources().loadAll<AudioClip>("Audio/SE", &errors);
+    auto clips = eng::Resources::of(engine).loadAll<AudioClip>("Audio/SE", &errors);
     std::vector<std::string> names;
     for (const auto& c : clips) names.push_back(c->name());
     EXPECT_EQ(names, (std::vector<std::string>{"SE_C", "SE_A", "SE_B"}));
@@ -410,7 +411,7 @@ TEST(OpenALBackendTest, PlaysThroughTheWaveWriter) {
         ASSERT_NE(opened, nullptr) << "OpenAL Soft's wave writer (ALSOFT_CONF, drivers=wave) did not open: "
                                    << error;
         OpenALBackend* backend = opened.get();
-        Engine engine;
+        eng::test::TestEngine engine;
         engine.addModule(std::make_shared<AudioModule>(std::move(opened)));
         auto* s = engine.createObject("Tone")->addComponent<AudioSource>();
         s->setClip(std::make_shared<AudioClip>(tone(22050, 1, 22050), 1, 22050));

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
@@ -17,8 +18,8 @@ using test::Recorder;
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::registerTestTypes(engine.registry());
-        engine.resources().setRoots({dir.path()});
+        test::registerTestTypes(eng::ComponentRegistry::of(engine));
+        eng::Resources::of(engine).setRoots({dir.path()});
     }
     /// Builds a one-scene file and returns the load error ("" when it loads).
     std::string loadScene(const std::string& objects) {
@@ -30,7 +31,7 @@ protected:
     }
 
     test::TempDir dir;
-    Engine engine;
+    eng::test::TestEngine engine;
 };
 
 TEST_F(ContentTest, EveryFaultNamesFileObjectAndField) {
@@ -89,10 +90,10 @@ TEST_F(ContentTest, PrefabCopiesAreIndependentAndWiredInside) {
         "components": [{"type": "Recorder", "label": "pair", "other": {"ref": "kid"}}],
         "children": [{"id": "kid", "name": "Kid", "position": [0, 70]}]}})");
     ASSERT_EQ(loadScene(R"([{"name": "Holder"}])"), "");
-    auto prefab = engine.resources().load<Prefab>("Prefab/Pair");
+    auto prefab = eng::Resources::of(engine).load<Prefab>("Prefab/Pair");
     ASSERT_TRUE(prefab);
     EXPECT_TRUE(prefab->rootHas<Recorder>());
-    EXPECT_EQ(engine.resources().load<Prefab>("Prefab/Pair"), prefab) << "assets are cached";
+    EXPECT_EQ(eng::Resources::of(engine).load<Prefab>("Prefab/Pair"), prefab) << "assets are cached";
 
     SceneObject* holder = engine.find("Holder");
     SceneObject* one = instantiate(engine, prefab, holder);
@@ -126,16 +127,16 @@ struct SampleSettings : SettingsAsset {
 };
 
 TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
-    engine.registry().addSettings<SampleSettings>("SampleSettings");
+    eng::ComponentRegistry::of(engine).addSettings<SampleSettings>("SampleSettings");
     dir.write("Data/Sample.json",
               R"({"kind": "settings", "type": "SampleSettings", "title": "日本語", "count": 3})");
     dir.write("Data/Bad.json", R"({"kind": "settings", "type": "SampleSettings", "count": 1.5})");
-    auto settings = engine.resources().load<SampleSettings>("Data/Sample");
+    auto settings = eng::Resources::of(engine).load<SampleSettings>("Data/Sample");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->title, "日本語");
     EXPECT_EQ(settings->name(), "Sample");
     std::string err;
-    EXPECT_FALSE(engine.resources().tryLoad<SampleSettings>("Data/Bad", err));
+    EXPECT_FALSE(eng::Resources::of(engine).tryLoad<SampleSettings>("Data/Bad", err));
     EXPECT_NE(err.find("Data/Bad.json: field 'count': expected a whole number"), std::string::npos) << err;
 
     // A 4 x 2 PNG header is enough for the frame table's bounds check.
@@ -146,16 +147,16 @@ TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
         {"name": "left", "rect": [0, 0, 2, 2]}, {"name": "right", "rect": [2, 0, 2, 2], "pivot": [0, 0], "size": [70, 70]}]})");
     dir.write("Atlas/B.json",
               R"({"kind": "atlas", "image": "A.png", "frames": [{"name": "x", "rect": [3, 0, 2, 2]}]})");
-    auto atlas = engine.resources().load<Atlas>("Atlas/A");
+    auto atlas = eng::Resources::of(engine).load<Atlas>("Atlas/A");
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->frame("right")->size, Vec2(70, 70));
     EXPECT_EQ(atlas->frame("left")->size, Vec2(2, 2));
     EXPECT_FALSE(atlas->has("middle"));
-    EXPECT_FALSE(engine.resources().tryLoad<Atlas>("Atlas/B", err));
+    EXPECT_FALSE(eng::Resources::of(engine).tryLoad<Atlas>("Atlas/B", err));
     EXPECT_NE(err.find("frame 'x': the rectangle lies outside the image"), std::string::npos) << err;
 
     std::vector<std::string> errors;
-    auto all = engine.resources().loadAll<SampleSettings>("Data", &errors);
+    auto all = eng::Resources::of(engine).loadAll<SampleSettings>("Data", &errors);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], settings);
     ASSERT_EQ(errors.size(), 1u) << "the bad file is reported, not skipped silently";

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "tests/support/test_components.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
@@ -21,7 +22,7 @@ protected:
         return r;
     }
 
-    Engine engine;
+    eng::test::TestEngine engine;
 };
 
 TEST_F(CoreTest, HooksRunInDocumentedOrder) {
@@ -146,7 +147,7 @@ TEST_F(CoreTest, FindFirstSkipsInactiveObjects) {
 }
 
 TEST(EventTest, HandlersSubscribeAndUnsubscribeSafely) {
-    Engine engine;
+    eng::test::TestEngine engine;
     auto ev = Event<int>::withEmptyHandler();
     EXPECT_EQ(ev.size(), 1u);
     std::vector<int> seen;

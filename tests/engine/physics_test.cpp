@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
@@ -57,7 +58,7 @@ protected:
     static Rigidbody2D& rb(SceneObject* o) { return *o->getComponent<Rigidbody2D>(); }
     static Vec2 at(SceneObject* o) { return o->position().xy(); }
 
-    Engine engine;
+    eng::test::TestEngine engine;
     std::shared_ptr<PhysicsWorld> world;
 };
 
@@ -431,7 +432,7 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhoCollides) {
 }
 
 TEST(PhysicsWorldTest, ComponentsMadeBeforeTheModuleJoinIt) {
-    Engine engine;
+    eng::test::TestEngine engine;
     SceneObject* o = engine.createObject("Early");
     o->addComponent<CircleCollider2D>();
     auto world = std::make_shared<PhysicsWorld>(engine);
@@ -471,7 +472,7 @@ protected:
     std::string load(const std::string& objects) {
         dir.write("build.json", R"({"kind": "build", "scenes": ["Level"]})");
         dir.write("Scenes/Level.json", R"({"kind": "scene", "objects": )" + objects + "}");
-        engine.resources().setRoots({dir.path()});
+        eng::Resources::of(engine).setRoots({dir.path()});
         EXPECT_EQ(loadBuildList(engine), "");
         return engine.loadSceneNow("Level");
     }

@@ -20,6 +20,7 @@
 #include "engine/platform/app.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
@@ -465,18 +466,18 @@ TEST(PrefDumpTest, DumpsEverySlotAndMarksWhatJsonCannotHold) {
 TEST(PrefEngineTest, EngineStoreFollowsItsFile) {
     TempDir dir;
     {
-        Engine engine;
-        engine.setPrefsFile(dir / "prefs.dat");
-        ASSERT_TRUE(engine.prefs().load());
-        engine.prefs().setInt("stars", 3);
-        ASSERT_TRUE(engine.prefs().flush());
+        eng::test::TestEngine engine;
+        eng::PrefStore::of(engine).useFile(dir / "prefs.dat");
+        ASSERT_TRUE(eng::PrefStore::of(engine).load());
+        eng::PrefStore::of(engine).setInt("stars", 3);
+        ASSERT_TRUE(eng::PrefStore::of(engine).flush());
     }
-    Engine engine;
-    EXPECT_FALSE(engine.prefs().hasKey("stars"));
-    engine.setPrefsFile(dir / "prefs.dat");
-    EXPECT_EQ(engine.prefs().file(), dir / "prefs.dat");
-    ASSERT_TRUE(engine.prefs().load());
-    EXPECT_EQ(engine.prefs().getInt("stars"), 3);
+    eng::test::TestEngine engine;
+    EXPECT_FALSE(eng::PrefStore::of(engine).hasKey("stars"));
+    eng::PrefStore::of(engine).useFile(dir / "prefs.dat");
+    EXPECT_EQ(eng::PrefStore::of(engine).file(), dir / "prefs.dat");
+    ASSERT_TRUE(eng::PrefStore::of(engine).load());
+    EXPECT_EQ(eng::PrefStore::of(engine).getInt("stars"), 3);
 }
 
 TEST(PrefEngineTest, RunnerLoadsAtStartAndSavesAtQuit) {
@@ -489,8 +490,8 @@ TEST(PrefEngineTest, RunnerLoadsAtStartAndSavesAtQuit) {
     int seen = -1;
     GameHooks hooks;
     hooks.beforeFirstScene = [&](Engine& engine) {
-        seen = engine.prefs().getInt("runs", -1);
-        engine.prefs().setInt("runs", seen + 1);  // never flushed by the game
+        seen = eng::PrefStore::of(engine).getInt("runs", -1);
+        eng::PrefStore::of(engine).setInt("runs", seen + 1);  // never flushed by the game
     };
     std::string dataDir = dir.path().string();
     // An engine-only scene: the game's scenes need the game's types, which these hooks do not register.

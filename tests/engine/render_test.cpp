@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
 
 namespace eng {
@@ -29,13 +30,13 @@ class RenderTest : public ::testing::Test {
 protected:
     RenderTest() {
         test::writeTestAtlas(dir);
-        engine.resources().setRoots({dir.path()});
+        eng::Resources::of(engine).setRoots({dir.path()});
         engine.screen() = {200, 200};
         std::string error;
         renderer = RenderModule::headless(engine, error);
         EXPECT_TRUE(renderer) << error;
         engine.addModule(renderer);
-        atlas = engine.resources().load<Atlas>("Atlas/Test");
+        atlas = eng::Resources::of(engine).load<Atlas>("Atlas/Test");
     }
 
     Camera* camera(Color background, int depth = 0, std::uint32_t mask = 0xffffffffu, bool clear = true) {
@@ -70,7 +71,7 @@ protected:
     }
 
     test::TempDir dir;
-    Engine engine;
+    eng::test::TestEngine engine;
     std::shared_ptr<RenderModule> renderer;
     std::shared_ptr<Atlas> atlas;
 };
@@ -216,7 +217,7 @@ TEST_F(RenderTest, ImageDrawsAStandalonePicture) {
     dir.write("Pictures/NotAPicture.png", "plain text");
     camera(colorOf(kBackground));
     Image* img = engine.createObject("Image")->addComponent<Image>();
-    img->texture = engine.resources().load<Texture>("Pictures/Dot");
+    img->texture = eng::Resources::of(engine).load<Texture>("Pictures/Dot");
     ASSERT_TRUE(img->texture);
     EXPECT_EQ(img->size(), (Vec2{10, 10}));
     FramePixels f = draw();
@@ -224,7 +225,7 @@ TEST_F(RenderTest, ImageDrawsAStandalonePicture) {
     EXPECT_EQ(f.at(107, 100), kBackground);
 
     std::string error;
-    EXPECT_FALSE(engine.resources().tryLoad<Texture>("Pictures/NotAPicture", error));
+    EXPECT_FALSE(eng::Resources::of(engine).tryLoad<Texture>("Pictures/NotAPicture", error));
     EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
 }
 
@@ -238,7 +239,7 @@ TEST_F(RenderTest, AnUnreadableImageIsReportedOnceAndDrawsNothing) {
     LogCapture log;
     camera(colorOf(kBackground));
     Sprite* s = sprite("a", {0, 0}, {16, 16});
-    s->atlas = engine.resources().load<Atlas>("Atlas/Broken");
+    s->atlas = eng::Resources::of(engine).load<Atlas>("Atlas/Broken");
     ASSERT_TRUE(s->atlas);
     draw();
     FramePixels f = draw();

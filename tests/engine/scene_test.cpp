@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
@@ -16,12 +17,12 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Recorder::journal().clear();
-        test::registerTestTypes(engine.registry());
+        test::registerTestTypes(eng::ComponentRegistry::of(engine));
         dir.write("build.json", R"({"kind": "build", "scenes": ["First", "Second", "Extra"]})");
         dir.write("Scenes/First.json", scene("first"));
         dir.write("Scenes/Second.json", scene("second"));
         dir.write("Scenes/Extra.json", scene("extra"));
-        engine.resources().setRoots({dir.path()});
+        eng::Resources::of(engine).setRoots({dir.path()});
         ASSERT_EQ(loadBuildList(engine), "");
         engine.sceneLoaded().subscribe([this](Scene& s, LoadMode) { loaded.push_back(s.buildIndex()); });
     }
@@ -32,7 +33,7 @@ protected:
     void frame() { engine.frame(1.0f / 60.0f); }
 
     test::TempDir dir;
-    Engine engine;
+    eng::test::TestEngine engine;
     std::vector<int> loaded;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
@@ -14,7 +15,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; i++) engine.frame(kFrame);
     }
-    Engine engine;
+    eng::test::TestEngine engine;
     Owner* owner = engine.createObject("Owner")->addComponent<Owner>();
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/tween/ease.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
@@ -705,8 +706,8 @@ TEST(TweenManager, KillAllStopsEverything) {
 
 class TweenObjectTest : public ::testing::Test {
 protected:
-    Engine engine;
-    TweenManager& tm = engine.tweens();
+    eng::test::TestEngine engine;
+    TweenManager& tm = eng::TweenManager::of(engine);
 };
 
 TEST_F(TweenObjectTest, PropertyTweensDriveTheirTarget) {

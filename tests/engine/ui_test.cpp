@@ -22,6 +22,7 @@
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_root.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
 
 namespace eng {
@@ -56,13 +57,13 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest() {
         test::writeTestAtlas(dir);
-        engine.resources().setRoots({dir.path()});
+        eng::Resources::of(engine).setRoots({dir.path()});
         std::string error;
         renderer = RenderModule::headless(engine, error);
         EXPECT_TRUE(renderer) << error;
         engine.addModule(std::make_shared<UiModule>());
         engine.addModule(renderer);
-        atlas = engine.resources().load<Atlas>("Atlas/Test");
+        atlas = eng::Resources::of(engine).load<Atlas>("Atlas/Test");
         world = engine.createObject("Main Camera")->addComponent<Camera>();
         world->background = Color::fromBytes(10, 20, 30);
         canvas = makeCanvas("Canvas", 10);
@@ -108,10 +109,10 @@ protected:
         // Interface units: origin at the reference's centre, y up.
         return engine_screen().fromReference({interfacePoint.x + 320, 568 - interfacePoint.y});
     }
-    const Screen& engine_screen() const { return const_cast<Engine&>(engine).screen(); }
+    const Screen& engine_screen() const { return const_cast<eng::test::TestEngine&>(engine).screen(); }
 
     test::TempDir dir;
-    Engine engine;
+    eng::test::TestEngine engine;
     std::shared_ptr<RenderModule> renderer;
     std::shared_ptr<Atlas> atlas;
     Camera* world = nullptr;
@@ -345,7 +346,7 @@ TEST_F(UiTest, APanelTakesTheTapOnlyWhenItTakesClicks) {
 TEST(PanelTest, FillsItsRectangleWithItsColourUnderEachRenderer) {
     for (int run = 0; run < 2; run++) {
         SCOPED_TRACE(run);
-        Engine engine;
+        eng::test::TestEngine engine;
         engine.screen() = {200, 200};
         std::string error;
         auto renderer = RenderModule::headless(engine, error);
@@ -477,7 +478,7 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); i++) engine.frame(1.0f / 60);
     }
-    Engine engine;
+    eng::test::TestEngine engine;
     SceneObject* object = nullptr;
     Sprite* sprite = nullptr;
     Label* label = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
+#include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
 
 // LeakSanitizer asks for this in sanitizer builds: SDL's event queue uses the desktop bus here too.
@@ -183,7 +184,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        test::registerTestTypes(engine.registry());
+        test::registerTestTypes(eng::ComponentRegistry::of(engine));
         engine.createObject("Listener")->addComponent<test::Recorder>()->label = "app";
         test::Recorder::journal().clear();
     }
@@ -229,7 +230,7 @@ protected:
         return out;
     }
 
-    Engine engine;
+    eng::test::TestEngine engine;
     Window window;
 };
 

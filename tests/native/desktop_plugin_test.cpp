@@ -24,6 +24,7 @@
 #include "native/plugin_methods.h"
 #include "tests/native/native_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
 
 namespace st {
 namespace {
@@ -75,9 +76,9 @@ struct DesktopRun {
             opened_.push_back(url);
             return true;
         };
-        registerDataTypes(engine_.registry());
+        registerDataTypes(eng::ComponentRegistry::of(engine_));
         dir_.write("Content/Data/ProjectSetting.json", kSettings);
-        engine_.resources().setRoots({dir_ / "Content"});
+        eng::Resources::of(engine_).setRoots({dir_ / "Content"});
         ProjectSetting::ForgetEntity();
         engine_.addModule(std::make_shared<eng::UiModule>());
         auto plugin = std::make_unique<DesktopPlugin>(ads);
@@ -135,7 +136,7 @@ struct DesktopRun {
     eng::test::TempDir dir_;
     std::filesystem::path data_;
     std::int64_t now_ = kStart;
-    eng::Engine engine_;
+    eng::test::TestEngine engine_;
     CallbackRecorder* callbacks_ = nullptr;
     RankLabel* rankLabel_ = nullptr;
     std::vector<std::string> opened_;
@@ -276,7 +277,7 @@ TEST(DesktopPluginTest, TheRunnersAdsModeReachesThePlugin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         eng::LogCapture log;
-        eng::Engine engine;
+        eng::test::TestEngine engine;
         engine.platform().adsMode = c.mode;
         auto module = NativeModule::forDesktop(engine.platform());
         module->bridge().createPlugin("com.stacktumble.game.CommonPlugin");

@@ -15,6 +15,7 @@
 #include "native/native_plugin.h"
 #include "native/plugin_methods.h"
 #include "tests/native/native_test_support.h"
+#include "tests/support/test_engine.h"
 
 namespace st {
 namespace {
@@ -61,8 +62,8 @@ protected:
     void SetUp() override {
         ensureVm();
         ProjectSetting::ForgetEntity();
-        registerDataTypes(engine_.registry());
-        engine_.resources().setRoots({ST_SOURCE_CONTENT_DIR});
+        registerDataTypes(eng::ComponentRegistry::of(engine_));
+        eng::Resources::of(engine_).setRoots({ST_SOURCE_CONTENT_DIR});
         engine_.addModule(std::make_shared<NativeModule>(std::make_unique<JniNativeBridge>()));
         manager_ = engine_.createObject(NativeTarget::NativeManager);
         managerCallbacks_ = manager_->addComponent<CallbackRecorder>();
@@ -79,7 +80,7 @@ protected:
     }
 
     eng::LogCapture log_;
-    eng::Engine engine_;
+    eng::test::TestEngine engine_;
     eng::SceneObject* manager_ = nullptr;
     CallbackRecorder* managerCallbacks_ = nullptr;
     CallbackRecorder* rankCallbacks_ = nullptr;
