@@ -1,7 +1,7 @@
 #include "app/back_title_button_assistant.h"
 
-#include "app/game_pause_flag.h"
-#include "app/scene_navigator.h"
+#include "app/frame/game_pause_flag.h"
+#include "app/frame/scene_navigator.h"
 #include "data/constants/scene_name.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -6,8 +6,8 @@ class ComponentRegistry;
 
 namespace st {
 
-/// Registers every content type of the game: the player data layer's settings, the app frame's
-/// buttons and the audio buttons.
+/// Registers every content type of the game: each folder's own (data, frame, audio, native), then
+/// the navigation buttons of the app.
 void registerGameTypes(eng::ComponentRegistry& registry);
 
 }  // namespace st

@@ -1,6 +1,6 @@
 #include "app/main_manager.h"
 
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 #include "audio/bgm_manager.h"
 #include "audio/se_manager.h"
 #include "data/user/user_data.h"

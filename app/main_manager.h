@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/singleton_component.h"
+#include "app/frame/singleton_component.h"
 
 namespace st {
 

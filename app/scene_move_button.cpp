@@ -1,6 +1,6 @@
 #include "app/scene_move_button.h"
 
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 
 namespace st {
 

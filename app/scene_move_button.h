@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/button_assistant.h"
+#include "app/frame/button_assistant.h"
 
 namespace st {
 

@@ -1,6 +1,6 @@
 #include "app/select_home_button.h"
 
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 #include "data/constants/scene_name.h"
 
 namespace st {

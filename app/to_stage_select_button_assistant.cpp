@@ -1,6 +1,6 @@
 #include "app/to_stage_select_button_assistant.h"
 
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 #include "audio/se_manager.h"
 #include "data/constants/audio_name.h"
 #include "data/constants/scene_name.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/singleton_component.h"
+#include "app/frame/singleton_component.h"
 #include "data/user/user_data.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"

@@ -1,6 +1,6 @@
 #include "audio/auto_bgm_switcher.h"
 
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 #include "audio/bgm_manager.h"
 #include "data/constants/audio_name.h"
 #include "data/constants/scene_no.h"

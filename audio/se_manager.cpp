@@ -1,5 +1,6 @@
 #include "audio/se_manager.h"
 
+#include "data/constants/audio_name.h"
 #include "data/util/component_extension.h"
 
 namespace st {
@@ -50,6 +51,11 @@ void SEManager::Play(eng::AudioSource& seSource, float pitch, float volume, cons
 void SEManager::StopSE(const std::string& seName) {
     for (auto& source : _audioSourceList)
         if (source && source->clip() && source->clip()->name() == seName) source->stop();
+}
+
+void SEManager::PlayButtonSound() {
+    // Through Instance, so a manager found here for the first time is initialised first.
+    if (SEManager* se = Instance()) se->PlaySE(AudioName::SE_BUTTON, 0, 1, 1);
 }
 
 }  // namespace st

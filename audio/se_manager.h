@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "app/frame/button_sound_player.h"
 #include "audio/audio_manager.h"
 
 namespace st {
 
 /// Plays short effects from "Audio/SE" on a pool of 30 sources, several at once, optionally after a
 /// delay of game time. With every source busy a new effect is dropped.
-class SEManager : public AudioManager<SEManager> {
+class SEManager : public AudioManager<SEManager>, public ButtonSoundPlayer {
 public:
     static constexpr const char* kClassName = "SEManager";
 
@@ -23,6 +24,8 @@ public:
     void StopSE(const std::string& seName);
 
     bool IsBGM() override { return false; }
+    /// "SE_Button", for the button base.
+    void PlayButtonSound() override;
 };
 
 }  // namespace st

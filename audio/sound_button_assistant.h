@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/button_assistant.h"
+#include "app/frame/button_assistant.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/sprite.h"

@@ -1,6 +1,6 @@
 #include "native/ad_manager.h"
 
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 #include "audio/bgm_manager.h"
 #include "data/constants/scene_name.h"
 #include "data/prefs/prefs_utility.h"

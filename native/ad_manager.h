@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "app/singleton_component.h"
+#include "app/frame/singleton_component.h"
 #include "engine/core/handle.h"
 #include "native/ad_plugin.h"
 #include "native/native_message_receiver.h"

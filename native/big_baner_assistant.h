@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/button_assistant.h"
+#include "app/frame/button_assistant.h"
 
 namespace st {
 

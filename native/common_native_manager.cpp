@@ -1,6 +1,6 @@
 #include "native/common_native_manager.h"
 
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 #include "data/constants/scene_no.h"
 #include "data/settings/cache_data.h"
 #include "data/settings/system_language.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/button_assistant.h"
+#include "app/frame/button_assistant.h"
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

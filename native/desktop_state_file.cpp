@@ -1,7 +1,7 @@
 #include "native/desktop_state_file.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/files.h"
+#include "engine/core/files.h"
 
 namespace st {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/singleton_component.h"
+#include "app/frame/singleton_component.h"
 #include "data/codec/decimal128.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"

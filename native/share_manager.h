@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/singleton_component.h"
+#include "app/frame/singleton_component.h"
 #include "data/settings/share_location.h"
 #include "engine/core/handle.h"
 #include "native/share_plugin.h"

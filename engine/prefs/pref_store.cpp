@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/platform/files.h"
+#include "engine/core/files.h"
 
 namespace eng {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/back_title_button_assistant.h"
-#include "app/button_assistant.h"
-#include "app/button_collider.h"
-#include "app/game_pause_flag.h"
+#include "app/frame/button_assistant.h"
+#include "app/frame/button_collider.h"
+#include "app/frame/game_pause_flag.h"
 #include "data/constants/audio_name.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"

@@ -8,7 +8,7 @@
 
 #include "app/game_types.h"
 #include "app/main_manager.h"
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 #include "audio/bgm_manager.h"
 #include "audio/se_manager.h"
 #include "data/prefs/prefs_utility.h"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "data/user/user_data.h"
@@ -32,6 +35,28 @@ TEST(GameRunnerTest, TheExecutableStartsTheManagersAndSavesOnEachChangeAndOnQuit
     eng::PrefStore disk(dir / "data" / "prefs.dat");
     ASSERT_TRUE(disk.load());
     EXPECT_EQ(disk.getString(UserData::IS_MUTE_KEY, ""), UserData::IS_MUTE_KEY);
+}
+
+// Components the game makes in code are named in a snapshot by their class, as content types are.
+TEST(GameRunnerTest, SnapshotsNameCodeMadeComponentsByTheirClass) {
+    eng::test::TempDir dir;
+    auto script = dir.write("s.txt", "wait 2\nsnapshot " + (dir / "s.json").string() + "\n");
+    auto r = eng::test::runGame(
+        {"--headless", "--script", script.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(dir / "s.json");
+    auto snapshot = nlohmann::json::parse(in);
+    std::set<std::string> types;
+    auto collect = [&](const nlohmann::json& scene) {
+        for (const auto& object : scene["objects"])
+            for (const auto& component : object["components"]) types.insert(component["type"]);
+    };
+    for (const auto& scene : snapshot["scenes"]) collect(scene);
+    collect(snapshot["persistent"]);
+    for (const char* name : {"MainManager", "SceneNavigator", "BGMManager", "SEManager", "AdManager"})
+        EXPECT_TRUE(types.count(name)) << name;
+    for (const auto& type : types) EXPECT_EQ(type.find("::"), std::string::npos) << type;
+    for (const auto& type : types) EXPECT_FALSE(type.size() > 2 && type.substr(0, 3) == "N2s") << type;
 }
 
 }  // namespace

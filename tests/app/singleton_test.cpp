@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/singleton_component.h"
+#include "app/frame/singleton_component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "tests/support/test_engine.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/files.h"
+#include "engine/core/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

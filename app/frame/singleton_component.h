@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/component_with_init.h"
+#include "app/frame/component_with_init.h"
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"

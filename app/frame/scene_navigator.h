@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/singleton_component.h"
+#include "app/frame/singleton_component.h"
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
 

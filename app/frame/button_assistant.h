@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/click_receiver.h"
+#include "app/frame/click_receiver.h"
 #include "engine/assets/registry.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"

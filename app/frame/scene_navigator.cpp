@@ -1,4 +1,4 @@
-#include "app/scene_navigator.h"
+#include "app/frame/scene_navigator.h"
 
 #include "data/constants/scene_name.h"
 #include "engine/assets/resources.h"

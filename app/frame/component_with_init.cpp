@@ -1,4 +1,4 @@
-#include "app/component_with_init.h"
+#include "app/frame/component_with_init.h"
 
 namespace st {
 
