@@ -1,7 +1,7 @@
 #include "native/desktop_state_file.h"
 
-#include "engine/core/log.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 
 namespace st {
 namespace {

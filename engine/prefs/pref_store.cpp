@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/log.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 
 namespace eng {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/frame/scene_navigator.h"
 #include "app/game_types.h"
 #include "app/main_manager.h"
-#include "app/frame/scene_navigator.h"
 #include "audio/bgm_manager.h"
 #include "audio/se_manager.h"
 #include "data/prefs/prefs_utility.h"
