@@ -29,7 +29,7 @@ public:
 
     /// A disabled component gets no start, frame, trigger or click hooks; it keeps its state.
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     /// Enabled, on an object that is active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
     bool isCreated() const { return created_; }

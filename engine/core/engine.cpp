@@ -70,6 +70,7 @@ void Engine::destroy(SceneObject* object) {
 void Engine::destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    structureChanged();
     pendingComponentDestroys_.emplace_back(component);
 }
 
@@ -197,6 +198,7 @@ std::string Engine::performLoad(const std::string& name, LoadMode mode) {
     }
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
+    structureChanged();
     if (mode == LoadMode::Single || !activeScene_) activeScene_ = raw;
     std::function<void(SceneObject&)> clear = [&](SceneObject& o) {
         o.prototype_ = false;
@@ -212,6 +214,7 @@ std::string Engine::performLoad(const std::string& name, LoadMode mode) {
 }
 
 void Engine::unloadScene(Scene& scene) {
+    structureChanged();
     for (auto& r : scene.roots_) runDestroyedHooks(*r);
     scene.roots_.clear();
     scene.lifetime_.end();
@@ -228,6 +231,7 @@ void Engine::componentAdded(Component& component) {
     if (component.created_ || component.destroyPending_) return;
     if (!component.object().activeInHierarchy()) return;
     component.created_ = true;
+    structureChanged();
     component.onCreated();
 }
 
@@ -238,6 +242,7 @@ void Engine::runCreatedHooks(SceneObject& object) {
         Component* c = object.components_[i].get();
         if (c->created_ || c->destroyPending_) continue;
         c->created_ = true;
+        structureChanged();
         c->onCreated();
     }
     std::vector<Ref<SceneObject>> kids;
@@ -255,22 +260,36 @@ void Engine::collectActive(std::vector<Component*>& out) const {
     });
 }
 
+const std::vector<Component*>& Engine::liveComponents() {
+    if (liveVersion_ != structureVersion_) {
+        collectActive(live_);
+        unstarted_.clear();
+        for (Component* c : live_)
+            if (!c->started_) unstarted_.push_back(c);
+        liveVersion_ = structureVersion_;
+    }
+    return live_;
+}
+
 void Engine::runStartHooks() {
-    collectActive(scratch_);
-    auto list = scratch_;
-    for (Component* c : list)
+    liveComponents();
+    if (unstarted_.empty()) return;
+    running_ = unstarted_;
+    for (Component* c : running_)
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->onStart();
         }
+    std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Engine::runUpdateHooks() {
-    collectActive(scratch_);
-    auto list = scratch_;
-    // Components are freed only at the end of the frame, so the pointers stay valid here.
-    for (Component* c : list)
-        if (c->started_ && c->isActiveAndEnabled()) c->onUpdate();
+    running_ = liveComponents();
+    std::uint64_t version = structureVersion_;
+    // Components are freed only at the end of the frame, so the pointers stay valid here. While
+    // no hook changes the structure, every listed component is still active and enabled.
+    for (Component* c : running_)
+        if (c->started_ && (version == structureVersion_ || c->isActiveAndEnabled())) c->onUpdate();
 }
 
 void Engine::frame(float realSeconds) {
@@ -296,6 +315,7 @@ void Engine::endOfFrame() {
 }
 
 void Engine::runDestroyedHooks(SceneObject& object) {
+    structureChanged();
     for (auto& c : object.components_)
         if (c->created_) {
             c->created_ = false;  // once
@@ -327,6 +347,7 @@ void Engine::processDestruction() {
                 c->onDestroyed();
             }
             std::erase_if(o.components_, [c](const auto& p) { return p.get() == c; });
+            structureChanged();
         }
         auto objs = std::move(pendingObjectDestroys_);
         pendingObjectDestroys_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -188,6 +189,10 @@ public:
     void objectActivated(SceneObject& object);
     void objectDeactivated(SceneObject& object);
     void componentAdded(Component& component);
+    /// Something that decides which components get hooks changed (an object made, moved, turned
+    /// on or off, destroyed; a component added, enabled, disabled, created): the list of live
+    /// components is made again before the next hooks run.
+    void structureChanged() { structureVersion_++; }
 
 private:
     void runStartHooks();
@@ -198,6 +203,8 @@ private:
     void runDestroyedHooks(SceneObject& object);
     void runCreatedHooks(SceneObject& object);
     void collectActive(std::vector<Component*>& out) const;
+    /// The live components in tree order, collected again only after the structure changed.
+    const std::vector<Component*>& liveComponents();
     EngineService* findService(std::type_index type) const;
     std::string performLoad(const std::string& name, LoadMode mode);
     void unloadScene(Scene& scene);
@@ -222,6 +229,12 @@ private:
     std::vector<Ref<SceneObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
     std::vector<Component*> scratch_;
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t liveVersion_ = 0;
+    std::vector<Component*> live_;
+    // Live components that had not started when the list was made.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> running_;
     bool shuttingDown_ = false;
     Engine* previous_ = nullptr;
 };

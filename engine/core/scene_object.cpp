@@ -21,6 +21,7 @@ void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    engine_->structureChanged();
     bool now = activeInHierarchy();
     if (!was && now) engine_->objectActivated(*this);
     if (was && !now) engine_->objectDeactivated(*this);
@@ -104,6 +105,7 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    engine_->structureChanged();
     if (destroyPending_) c->destroyPending_ = true;
     engine_->componentAdded(*c);
     return c;
@@ -122,6 +124,7 @@ void SceneObject::detachFromOwner(std::unique_ptr<SceneObject>& out) {
     out = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    engine_->structureChanged();
 }
 
 void SceneObject::attachTo(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> self) {
@@ -137,11 +140,13 @@ void SceneObject::attachTo(SceneObject* parent, Scene* scene, std::unique_ptr<Sc
 
 void SceneObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
+    engine_->structureChanged();
     for (auto& c : children_) c->setSceneRecursive(scene);
 }
 
 void SceneObject::markDestroyRecursive() {
     destroyPending_ = true;
+    engine_->structureChanged();
     for (auto& c : components_) c->destroyPending_ = true;
     for (auto& ch : children_) ch->markDestroyRecursive();
 }

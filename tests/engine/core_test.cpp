@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/engine.h"
 #include "tests/support/test_components.h"
 #include "tests/support/test_engine.h"
@@ -71,6 +73,69 @@ TEST_F(CoreTest, ComponentAddedDuringFrameStartsNextFrame) {
     EXPECT_EQ(journal(), std::vector<std::string>{"r.created"});
     frames(1);
     EXPECT_EQ(journal(), (std::vector<std::string>{"r.created", "s.start", "s.update"}));
+}
+
+// The engine keeps its list of live components between frames; every change that decides who gets
+// hooks must reach it, in the frame it happens or the next.
+TEST_F(CoreTest, FrameHooksFollowEveryChangeOfWhoIsLive) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& holder, Recorder& r, SceneObject& other)> change;
+        bool updatesAfter;
+    };
+    const Case cases[] = {
+        {"nothing", [](SceneObject&, Recorder&, SceneObject&) {}, true},
+        {"disabled", [](SceneObject&, Recorder& r, SceneObject&) { r.setEnabled(false); }, false},
+        {"disabled and enabled",
+         [](SceneObject&, Recorder& r, SceneObject&) {
+             r.setEnabled(false);
+             r.setEnabled(true);
+         },
+         true},
+        {"object turned off", [](SceneObject& o, Recorder&, SceneObject&) { o.setActive(false); }, false},
+        {"moved under an inactive parent",
+         [](SceneObject& o, Recorder&, SceneObject& other) {
+             other.setActive(false);
+             o.setParent(&other, true);
+         },
+         false},
+        {"moved under an active parent",
+         [](SceneObject& o, Recorder&, SceneObject& other) { o.setParent(&other, true); }, true},
+        {"destroyed", [](SceneObject& o, Recorder&, SceneObject&) { o.destroy(); }, false},
+        {"component destroyed", [this](SceneObject&, Recorder& r, SceneObject&) { engine.destroy(&r); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* o = engine.createObject(std::string("Holder ") + c.what);
+        SceneObject* other = engine.createObject(std::string("Other ") + c.what);
+        Recorder* r = recorder(o, c.what);
+        Ref<Recorder> alive(r);
+        frames(2);
+        ASSERT_EQ(r->updates, 2);
+        c.change(*o, *r, *other);
+        frames(2);
+        if (c.updatesAfter) {
+            ASSERT_TRUE(alive);
+            EXPECT_EQ(alive->updates, 4);
+        } else if (alive) {
+            EXPECT_EQ(alive->updates, 2);
+        }
+    }
+    // A component turned off by an earlier hook of the same frame gets no frame hook in it.
+    struct Switch : Component {
+        Ref<Recorder> target;
+        void onUpdate() override {
+            if (Recorder* t = target.get()) t->object().setActive(false);
+        }
+    };
+    SceneObject* first = engine.createObject("Switch");
+    SceneObject* second = engine.createObject("Target");
+    Recorder* target = recorder(second, "target");
+    frames(1);
+    first->addComponent<Switch>()->target = Ref<Recorder>(target);
+    frames(1);  // the switch starts and turns the target off before its hook
+    EXPECT_EQ(target->updates, 1);
 }
 
 TEST_F(CoreTest, HandlesExpireAtEndOfFrameNotBefore) {
