@@ -22,6 +22,7 @@ Engine::~Engine() {
     // The back ends go before the services, and services newest first: a later one may hold
     // assets of an earlier one.
     modules_.clear();
+    moduleLookups_.clear();
     while (!services_.empty()) services_.pop_back();
     if (gCurrent == this) gCurrent = previous_;
 }
@@ -34,7 +35,10 @@ EngineService* Engine::findService(std::type_index type) const {
     return nullptr;
 }
 
-void Engine::addModule(std::shared_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+void Engine::addModule(std::shared_ptr<EngineModule> module) {
+    modules_.push_back(std::move(module));
+    moduleLookups_.clear();
+}
 
 SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));

@@ -106,11 +106,18 @@ public:
     }
 
     void addModule(std::shared_ptr<EngineModule> module);
+    /// The first module of class T, or null. Found once per class and remembered, so asking
+    /// every frame costs no search.
     template <class T>
     T* module() const {
+        const std::type_index type(typeid(T));
+        for (const auto& [t, m] : moduleLookups_)
+            if (t == type) return static_cast<T*>(m);
+        T* found = nullptr;
         for (const auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        moduleLookups_.emplace_back(type, found);
+        return found;
     }
 
     // Objects.
@@ -217,6 +224,8 @@ private:
     PlatformInfo platform_;
     Screen screen_;
     std::vector<std::shared_ptr<EngineModule>> modules_;
+    // Answers of module<T>(), forgotten when a module is added.
+    mutable std::vector<std::pair<std::type_index, void*>> moduleLookups_;
 
     std::vector<std::string> buildScenes_;
     SceneBuilder sceneBuilder_;
