@@ -17,6 +17,7 @@
 #include "data/codec/dotnet_date.h"
 #include "data/codec/list_codec.h"
 #include "data/codec/nrbf_reader.h"
+#include "tests/data/data_test_support.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -750,15 +751,40 @@ TEST(Decimal128, RejectsOtherText) {
     EXPECT_FALSE(Decimal128::fromBits(1, 0, 0, 1));
 }
 
-TEST(Decimal128, UsesTheSeparatorOfTheNumericLocale) {
+// The separator is the player's, named by the environment as the C library orders it; the process's
+// own numeric locale plays no part.
+TEST(Decimal128, UsesTheSeparatorOfThePlayersNumericLocale) {
     std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_TRUE(std::setlocale(LC_NUMERIC, "C"));
     Decimal128 d{150, 0, 0, 2, true};
-    EXPECT_EQ(d.toString(), "-1.50");
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-        EXPECT_EQ(d.toString(), "-1,50");
-        std::string error;
-        EXPECT_EQ(Decimal128::parse("-1,50", error), d) << error;
+    {
+        auto player = test::playerLocale("C");
+        EXPECT_EQ(d.toString(), "-1.50");
+    }
+    if (test::localeInstalled("de_DE.UTF-8")) {
+        struct Case {
+            const char* lcAll;
+            const char* lcNumeric;
+            const char* lang;
+            const char* text;
+        };
+        const Case cases[] = {
+            {"de_DE.UTF-8", nullptr, nullptr, "-1,50"},
+            {nullptr, "de_DE.UTF-8", "C", "-1,50"},
+            {nullptr, nullptr, "de_DE.UTF-8", "-1,50"},
+            {"C", "de_DE.UTF-8", "de_DE.UTF-8", "-1.50"},     // LC_ALL wins
+            {nullptr, "C.UTF-8", "de_DE.UTF-8", "-1.50"},     // then LC_NUMERIC
+            {"xx_NOWHERE.UTF-8", nullptr, nullptr, "-1.50"},  // a locale that is not installed
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "-") + " LC_NUMERIC=" +
+                         (c.lcNumeric ? c.lcNumeric : "-") + " LANG=" + (c.lang ? c.lang : "-"));
+            test::ScopedEnvironment env{{"LC_ALL", c.lcAll}, {"LC_NUMERIC", c.lcNumeric}, {"LANG", c.lang}};
+            EXPECT_EQ(d.toString(), c.text);
+            std::string error;
+            EXPECT_EQ(Decimal128::parse(c.text, error), d) << error;
+            EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+        }
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
