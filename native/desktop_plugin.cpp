@@ -324,9 +324,9 @@ void DesktopPlugin::openPage(const std::string& address, const char* what) {
 }
 
 void DesktopPlugin::share(const std::string& text, const std::string& imagePath) {
-    if (!imagePath.empty()) {
-        // The web page cannot take a picture, so the pair is kept where the player can find it.
-        std::filesystem::path folder = std::filesystem::path(dataDir()) / kSharesFolder;
+    // The web page cannot take a picture, so the pair is kept where the player can find it.
+    std::filesystem::path folder = imagePath.empty() ? std::filesystem::path() : dataFile(kSharesFolder);
+    if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         int n = 1;
@@ -337,7 +337,10 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
         if (ec)
             eng::Log::warning("desktop plug-in: cannot keep the shared picture " + imagePath + ": " +
                               ec.message());
-        std::ofstream(folder / (stem + ".txt"), std::ios::binary) << text;
+        std::filesystem::path textFile = folder / (stem + ".txt");
+        std::ofstream out(textFile, std::ios::binary);
+        out << text << std::flush;
+        if (!out) eng::Log::warning("desktop plug-in: cannot write " + eng::inQuotes(textFile.string()));
     }
     std::string address = shareAddress(text);
     eng::Engine* engine = eng::Engine::current();
@@ -346,11 +349,14 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
 }
 
 void DesktopPlugin::report(const std::string& event) {
+    std::filesystem::path file = dataFile(kAnalyticsFile);
+    if (file.empty()) return;
     nlohmann::json line = {{"event", event}, {"time", utcText(clock_())}};
-    std::filesystem::path file = std::filesystem::path(dataDir()) / kAnalyticsFile;
     std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    if (!out) eng::Log::warning("desktop plug-in: cannot write " + file.string());
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
+    if (!out)
+        eng::Log::warning("desktop plug-in: cannot write the event " + eng::inQuotes(event) + " to " +
+                          eng::inQuotes(file.string()));
 }
 
 DesktopLeaderboards& DesktopPlugin::leaderboards() {

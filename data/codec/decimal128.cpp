@@ -1,7 +1,9 @@
 #include "data/codec/decimal128.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
-#include <clocale>
 
 namespace st {
 
@@ -105,9 +107,14 @@ std::optional<Decimal128> Decimal128::parse(std::string_view text, std::string_v
 }
 
 std::string Decimal128::deviceDecimalSeparator() {
-    const std::lconv* conv = std::localeconv();
-    if (!conv || !conv->decimal_point || !*conv->decimal_point) return ".";
-    return conv->decimal_point;
+    // A locale object of our own: setting the process's locale would change how every other number
+    // (JSON, logs) is written and read.
+    locale_t player = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (!player) return ".";
+    const char* point = nl_langinfo_l(RADIXCHAR, player);
+    std::string separator = point && *point ? point : ".";
+    freelocale(player);
+    return separator;
 }
 
 }  // namespace st

@@ -42,7 +42,9 @@ struct Decimal128 {
         return parse(text, deviceDecimalSeparator(), error);
     }
 
-    /// The decimal separator of the C library's numeric locale (LC_NUMERIC), "." when it names none.
+    /// The decimal separator of the player's numeric locale, as the environment names it (LC_ALL, else
+    /// LC_NUMERIC, else LANG); "." when that locale is not installed or names none. The process's own
+    /// locale is neither read nor changed.
     static std::string deviceDecimalSeparator();
 };
 

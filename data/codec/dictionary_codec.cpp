@@ -90,8 +90,9 @@ bool readPairs(const nrbf::Graph& graph, const nrbf::Value* member,
 
 }  // namespace
 
-std::optional<StringIntDictionary> readDictionaryStream(std::span<const std::uint8_t> bytes,
-                                                        std::string& error) {
+namespace {
+
+std::optional<StringIntDictionary> readDictionary(std::span<const std::uint8_t> bytes, std::string& error) {
     std::optional<nrbf::Graph> graph = nrbf::readStream(bytes, error);
     if (!graph) return std::nullopt;
     const nrbf::Object* root = graph->find(graph->rootId);
@@ -115,6 +116,13 @@ std::optional<StringIntDictionary> readDictionaryStream(std::span<const std::uin
     std::vector<StringIntDictionary::Entry> pairs;
     if (!readPairs(*graph, root->member("KeyValuePairs"), pairs, error)) return std::nullopt;
     return StringIntDictionary::restore(*version->asInt32(), *hashSize->asInt32(), pairs, error);
+}
+
+}  // namespace
+
+std::optional<StringIntDictionary> readDictionaryStream(std::span<const std::uint8_t> bytes,
+                                                        std::string& error) {
+    return nrbf::readWithoutThrowing(error, [&] { return readDictionary(bytes, error); });
 }
 
 std::vector<std::uint8_t> writeDictionaryStream(const StringIntDictionary& table) {
@@ -200,9 +208,12 @@ std::vector<std::uint8_t> writeDictionaryStream(const StringIntDictionary& table
 }
 
 std::optional<StringIntDictionary> decodeDictionaryText(std::string_view text, std::string& error) {
-    std::optional<std::vector<std::uint8_t>> bytes = decodeBase64(text, error);
-    if (!bytes) return std::nullopt;
-    return readDictionaryStream(*bytes, error);
+    if (!nrbf::checkStoredTextLength(text, error)) return std::nullopt;
+    return nrbf::readWithoutThrowing(error, [&]() -> std::optional<StringIntDictionary> {
+        std::optional<std::vector<std::uint8_t>> bytes = decodeBase64(text, error);
+        if (!bytes) return std::nullopt;
+        return readDictionary(*bytes, error);
+    });
 }
 
 std::string encodeDictionaryText(const StringIntDictionary& table) {

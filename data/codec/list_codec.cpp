@@ -188,8 +188,10 @@ std::vector<std::uint8_t> writeStringListStream(std::span<const std::string> val
     return std::move(w).padded();
 }
 
-std::optional<std::vector<std::int32_t>> readIntListStream(std::span<const std::uint8_t> bytes,
-                                                           std::string& error) {
+namespace {
+
+std::optional<std::vector<std::int32_t>> readIntList(std::span<const std::uint8_t> bytes,
+                                                     std::string& error) {
     std::optional<nrbf::Graph> graph = nrbf::readStream(bytes, error);
     if (!graph) return std::nullopt;
     std::size_t size = 0;
@@ -208,8 +210,8 @@ std::optional<std::vector<std::int32_t>> readIntListStream(std::span<const std::
     return out;
 }
 
-std::optional<std::vector<std::string>> readStringListStream(std::span<const std::uint8_t> bytes,
-                                                             std::string& error) {
+std::optional<std::vector<std::string>> readStringList(std::span<const std::uint8_t> bytes,
+                                                       std::string& error) {
     std::optional<nrbf::Graph> graph = nrbf::readStream(bytes, error);
     if (!graph) return std::nullopt;
     std::size_t size = 0;
@@ -230,6 +232,30 @@ std::optional<std::vector<std::string>> readStringListStream(std::span<const std
     return out;
 }
 
+// Base64 text of a stream, read by `read` (one of the two above) without letting an allocation throw.
+template <class T>
+std::optional<T> decodeText(std::string_view text, std::string& error,
+                            std::optional<T> (*read)(std::span<const std::uint8_t>, std::string&)) {
+    if (!nrbf::checkStoredTextLength(text, error)) return std::nullopt;
+    return nrbf::readWithoutThrowing(error, [&]() -> std::optional<T> {
+        std::optional<std::vector<std::uint8_t>> bytes = decodeBase64(text, error);
+        if (!bytes) return std::nullopt;
+        return read(*bytes, error);
+    });
+}
+
+}  // namespace
+
+std::optional<std::vector<std::int32_t>> readIntListStream(std::span<const std::uint8_t> bytes,
+                                                           std::string& error) {
+    return nrbf::readWithoutThrowing(error, [&] { return readIntList(bytes, error); });
+}
+
+std::optional<std::vector<std::string>> readStringListStream(std::span<const std::uint8_t> bytes,
+                                                             std::string& error) {
+    return nrbf::readWithoutThrowing(error, [&] { return readStringList(bytes, error); });
+}
+
 std::string encodeIntListText(std::span<const std::int32_t> values) {
     return encodeBase64(writeIntListStream(values));
 }
@@ -239,15 +265,11 @@ std::string encodeStringListText(std::span<const std::string> values) {
 }
 
 std::optional<std::vector<std::int32_t>> decodeIntListText(std::string_view text, std::string& error) {
-    std::optional<std::vector<std::uint8_t>> bytes = decodeBase64(text, error);
-    if (!bytes) return std::nullopt;
-    return readIntListStream(*bytes, error);
+    return decodeText(text, error, readIntList);
 }
 
 std::optional<std::vector<std::string>> decodeStringListText(std::string_view text, std::string& error) {
-    std::optional<std::vector<std::uint8_t>> bytes = decodeBase64(text, error);
-    if (!bytes) return std::nullopt;
-    return readStringListStream(*bytes, error);
+    return decodeText(text, error, readStringList);
 }
 
 }  // namespace st

@@ -1,5 +1,6 @@
 #include "data/codec/nrbf_reader.h"
 
+#include <new>
 #include <unordered_set>
 
 namespace st::nrbf {
@@ -43,6 +44,9 @@ enum BinaryType : std::uint8_t {
 // Deep enough for any real object graph; stops a crafted chain of nested records from exhausting the stack.
 constexpr int kMaxDepth = 64;
 constexpr std::int32_t kMaxRank = 32;
+
+// What a hash map node costs beyond its value: the links, the cached hash, the allocator's header.
+constexpr std::size_t kNodeBytes = 48;
 
 struct MemberType {
     std::uint8_t binaryType = kObjectType;
@@ -108,6 +112,16 @@ private:
         out = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
         return true;
     }
+    // Accounts for memory the graph is about to take; refuses it once the total would pass the cap.
+    bool charge(std::size_t count, std::size_t each, const char* what) {
+        std::size_t left = kMaxGraphBytes - charged_;
+        if (each != 0 && count > left / each) {
+            return fail("reading " + std::string(what) + " would take the stream past " +
+                        std::to_string(kMaxGraphBytes >> 20) + " MiB of memory");
+        }
+        charged_ += count * each;
+        return true;
+    }
     bool readCount(std::int32_t& out, const char* what) {
         if (!readInt32(out, what)) return false;
         if (out < 0) return fail(std::string("negative ") + what + " " + std::to_string(out));
@@ -131,6 +145,7 @@ private:
 
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
+    std::size_t charged_ = 0;  // bytes the graph has taken so far, by estimate
     std::string error_;
     Graph graph_;
     std::unordered_map<std::int32_t, ClassInfo> classes_;
@@ -150,6 +165,7 @@ bool Reader::readString(std::string& out, const char* what) {
         return fail(std::string(what) + " of " + std::to_string(length) + " bytes, but only " +
                     std::to_string(remaining()) + " remain");
     }
+    if (!charge(length, 1, what)) return false;
     out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return true;
@@ -213,7 +229,8 @@ bool Reader::readTypeInfo(MemberType& type) {
 
 bool Reader::readMemberTypes(ClassInfo& info) {
     std::size_t count = info.shape->memberNames.size();
-    if (!need(count, "the member types")) return false;
+    if (!need(count, "the member types") || !charge(count, sizeof(MemberType), "the member types"))
+        return false;
     info.types.resize(count);
     for (auto& t : info.types) {
         if (!readByte(t.binaryType, "the member types")) return false;
@@ -227,6 +244,7 @@ bool Reader::readMemberTypes(ClassInfo& info) {
 }
 
 bool Reader::defineObject(std::int32_t id, Object&& object) {
+    if (!charge(1, sizeof(Object) + kNodeBytes, "an object")) return false;
     if (!graph_.objects.emplace(id, std::move(object)).second) {
         return fail("object " + std::to_string(id) + " is defined twice");
     }
@@ -236,7 +254,9 @@ bool Reader::defineObject(std::int32_t id, Object&& object) {
 bool Reader::readLibrary() {
     std::int32_t id;
     std::string name;
-    if (!readInt32(id, "a library record") || !readString(name, "a library name")) return false;
+    if (!readInt32(id, "a library record") || !readString(name, "a library name") ||
+        !charge(1, sizeof(std::int32_t) + kNodeBytes, "a library record"))
+        return false;
     if (!libraries_.insert(id).second) return fail("library " + std::to_string(id) + " is defined twice");
     return true;
 }
@@ -264,6 +284,9 @@ bool Reader::readClass(std::uint8_t record, int depth, std::int32_t& id) {
             return fail("a class of " + std::to_string(count) + " members, but only " +
                         std::to_string(remaining()) + " bytes remain");
         }
+        if (!charge(1, sizeof(ClassShape) + sizeof(ClassInfo) + kNodeBytes, "a class record") ||
+            !charge(static_cast<std::size_t>(count), sizeof(std::string), "the member names"))
+            return false;
         shape->memberNames.resize(static_cast<std::size_t>(count));
         for (auto& name : shape->memberNames) {
             if (!readString(name, "a member name")) return false;
@@ -285,6 +308,7 @@ bool Reader::readClass(std::uint8_t record, int depth, std::int32_t& id) {
     object.kind = Object::Kind::Class;
     object.shape = info->shape;
     const std::vector<MemberType>& types = info->types;  // map nodes stay put while members add classes
+    if (!charge(types.size(), sizeof(Value), "the members")) return false;
     object.values.resize(types.size());
     for (std::size_t i = 0; i < types.size(); i++) {
         if (types[i].binaryType == kPrimitiveType) {
@@ -313,6 +337,7 @@ bool Reader::readElements(std::uint64_t count, const MemberType& type, int depth
         return fail("an array of " + std::to_string(count) + " elements, but only " +
                     std::to_string(remaining()) + " bytes remain");
     }
+    if (!charge(static_cast<std::size_t>(count), sizeof(Value), "an array")) return false;
     out.resize(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < out.size();) {
         if (primitive) {
@@ -444,6 +469,11 @@ bool Reader::checkReferences() {
 }
 
 std::optional<Graph> Reader::read(std::string& error) {
+    if (bytes_.size() > kMaxStreamBytes) {
+        error = "a stream of " + std::to_string(bytes_.size()) + " bytes; none is longer than " +
+                std::to_string(kMaxStreamBytes) + " bytes";
+        return std::nullopt;
+    }
     std::uint8_t record;
     std::int32_t headerId, major, minor;
     bool ok = readByte(record, "the header");
@@ -564,7 +594,20 @@ const Object* Graph::find(std::int32_t id) const {
 }
 
 std::optional<Graph> readStream(std::span<const std::uint8_t> bytes, std::string& error) {
-    return Reader(bytes).read(error);
+    try {
+        return Reader(bytes).read(error);
+    } catch (const std::bad_alloc&) {
+        error = "there is not enough memory to read a stream of " + std::to_string(bytes.size()) + " bytes";
+        return std::nullopt;
+    }
+}
+
+bool checkStoredTextLength(std::string_view base64Text, std::string& error) {
+    constexpr std::size_t kMaxTextBytes = (kMaxStreamBytes + 2) / 3 * 4;
+    if (base64Text.size() <= kMaxTextBytes) return true;
+    error = "a stored text of " + std::to_string(base64Text.size()) + " characters; none is longer than " +
+            std::to_string(kMaxTextBytes);
+    return false;
 }
 
 std::string plainTypeName(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,11 +66,35 @@ struct Graph {
     const Object* find(std::int32_t id) const;
 };
 
+/// The longest stream readStream takes: far above any stored value the game writes.
+inline constexpr std::size_t kMaxStreamBytes = std::size_t{4} << 20;
+/// The most that reading one stream may allocate for its graph. A stream's records can claim many
+/// small values (an array element of one byte becomes a Value of some 56), so this bounds what a
+/// damaged or crafted stream can make the reader take, whatever its size.
+inline constexpr std::size_t kMaxGraphBytes = std::size_t{128} << 20;
+
 /// Reads one stream up to its end record; what follows that record is ignored, as the runtime does.
 /// A stream that is cut short, claims more data than it holds, nests objects too deeply, uses a record
 /// the format does not define, defines an object twice or refers to one it never defines is an error
-/// naming the byte where reading stopped. Memory use stays proportional to the stream's size.
+/// naming the byte where reading stopped. So is a stream longer than kMaxStreamBytes and one whose graph
+/// would take more than kMaxGraphBytes (found before that memory is asked for), and an allocation that
+/// fails: nothing throws.
 std::optional<Graph> readStream(std::span<const std::uint8_t> bytes, std::string& error);
+
+/// Refuses, with `error`, Base64 text too long to hold a stream readStream takes, before it is decoded.
+bool checkStoredTextLength(std::string_view base64Text, std::string& error);
+
+/// Runs `read`, which gives an optional, with a failed allocation turned into `error` and nothing: the
+/// readers built on the graph take memory of their own.
+template <class Read>
+auto readWithoutThrowing(std::string& error, Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        error = "there is not enough memory to read it";
+        return std::nullopt;
+    }
+}
 
 /// The type name without assembly names, in the runtime's Type.ToString() form:
 /// "System.Collections.Generic.Dictionary`2[System.String,System.Int32]". A name it cannot parse is

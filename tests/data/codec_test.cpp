@@ -15,6 +15,9 @@
 #include "data/codec/decimal128.h"
 #include "data/codec/dictionary_codec.h"
 #include "data/codec/dotnet_date.h"
+#include "data/codec/list_codec.h"
+#include "data/codec/nrbf_reader.h"
+#include "tests/data/data_test_support.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -301,6 +304,57 @@ TEST(DictionaryCodec, RejectsTextThatIsNotBase64) {
     std::string error;
     EXPECT_FALSE(decodeDictionaryText("not base64!", error));
     EXPECT_NE(error.find("Base64"), std::string::npos) << error;
+}
+
+// A stream whose root is an array of `count` elements that take one byte each: bytes, or nulls.
+Bytes arrayOfOneByteElements(std::uint8_t record, std::size_t count) {
+    Bytes out = cat({kHeader, {record}, le32(1), le32(static_cast<std::int32_t>(count))});
+    if (record == 15) out.push_back(2);  // of the primitive Byte
+    out.resize(out.size() + count, record == 15 ? 0 : 10);
+    out.push_back(11);
+    return out;
+}
+
+TEST(DictionaryCodec, BoundsWhatAStoredTextMayMakeTheReaderAllocate) {
+    // Some 56 bytes of graph per claimed element: 3 Mi of them pass the cap, in a stream under its own.
+    const std::size_t elements = std::size_t{3} << 20;
+    ASSERT_GT(elements * sizeof(nrbf::Value), nrbf::kMaxGraphBytes);
+    ASSERT_LT(elements + 64, nrbf::kMaxStreamBytes);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"an array of one-byte primitives", arrayOfOneByteElements(15, elements), "past 128 MiB of memory"},
+        {"an array of null records", arrayOfOneByteElements(16, elements), "past 128 MiB of memory"},
+        {"a stream past the longest", Bytes(nrbf::kMaxStreamBytes + 1, 0), "none is longer than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(readDictionaryStream(c.bytes, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        error.clear();
+        EXPECT_FALSE(readIntListStream(c.bytes, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    // A text too long for any stored value is turned down before it is decoded.
+    const std::string huge(27'000'000, 'A');
+    std::string error;
+    EXPECT_FALSE(decodeDictionaryText(huge, error));
+    EXPECT_NE(error.find("a stored text of 27000000 characters"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(decodeStringListText(huge, error));
+    EXPECT_NE(error.find("a stored text of 27000000 characters"), std::string::npos) << error;
+
+    // A table far larger than the game keeps still reads within both bounds.
+    StringIntDictionary big;
+    for (int i = 0; i < 100'000; i++) big.set("key" + std::to_string(i), i);
+    std::string text = encodeDictionaryText(big);
+    auto back = decodeDictionaryText(text, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->entries(), big.entries());
 }
 
 TEST(StringIntDictionary, GrowsItsBucketsLikeTheRuntime) {
@@ -697,15 +751,40 @@ TEST(Decimal128, RejectsOtherText) {
     EXPECT_FALSE(Decimal128::fromBits(1, 0, 0, 1));
 }
 
-TEST(Decimal128, UsesTheSeparatorOfTheNumericLocale) {
+// The separator is the player's, named by the environment as the C library orders it; the process's
+// own numeric locale plays no part.
+TEST(Decimal128, UsesTheSeparatorOfThePlayersNumericLocale) {
     std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_TRUE(std::setlocale(LC_NUMERIC, "C"));
     Decimal128 d{150, 0, 0, 2, true};
-    EXPECT_EQ(d.toString(), "-1.50");
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-        EXPECT_EQ(d.toString(), "-1,50");
-        std::string error;
-        EXPECT_EQ(Decimal128::parse("-1,50", error), d) << error;
+    {
+        auto player = test::playerLocale("C");
+        EXPECT_EQ(d.toString(), "-1.50");
+    }
+    if (test::localeInstalled("de_DE.UTF-8")) {
+        struct Case {
+            const char* lcAll;
+            const char* lcNumeric;
+            const char* lang;
+            const char* text;
+        };
+        const Case cases[] = {
+            {"de_DE.UTF-8", nullptr, nullptr, "-1,50"},
+            {nullptr, "de_DE.UTF-8", "C", "-1,50"},
+            {nullptr, nullptr, "de_DE.UTF-8", "-1,50"},
+            {"C", "de_DE.UTF-8", "de_DE.UTF-8", "-1.50"},     // LC_ALL wins
+            {nullptr, "C.UTF-8", "de_DE.UTF-8", "-1.50"},     // then LC_NUMERIC
+            {"xx_NOWHERE.UTF-8", nullptr, nullptr, "-1.50"},  // a locale that is not installed
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "-") + " LC_NUMERIC=" +
+                         (c.lcNumeric ? c.lcNumeric : "-") + " LANG=" + (c.lang ? c.lang : "-"));
+            test::ScopedEnvironment env{{"LC_ALL", c.lcAll}, {"LC_NUMERIC", c.lcNumeric}, {"LANG", c.lang}};
+            EXPECT_EQ(d.toString(), c.text);
+            std::string error;
+            EXPECT_EQ(Decimal128::parse(c.text, error), d) << error;
+            EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+        }
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
 }

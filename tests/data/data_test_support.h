@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -57,6 +58,52 @@ public:
 private:
     std::optional<std::string> old_;
 };
+
+/// Sets environment variables (null: unsets them) for the scope of a test and puts the old values back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (auto [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            set(name, value);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            set(it->first.c_str(), it->second ? it->second->c_str() : nullptr);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+/// The player's locale for the scope of a test: the locale variables are cleared and LC_ALL names it.
+inline ScopedEnvironment playerLocale(const char* name) {
+    return ScopedEnvironment{{"LC_ALL", name}, {"LC_NUMERIC", nullptr}, {"LANG", nullptr}};
+}
+
+/// Whether the C library has the locale `name`. A missing one is a failure in CI (CI=true), where
+/// scripts/install-deps generates the locales the tests need.
+inline bool localeInstalled(const char* name) {
+    locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+    if (l) {
+        freelocale(l);
+        return true;
+    }
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true")
+        ADD_FAILURE() << "the locale " << name << " is needed in CI (scripts/install-deps generates it)";
+    return false;
+}
 
 /// A fresh run of the player data over a real store in a temporary folder: PrefsUtility (and UserData
 /// over it) use `store`, whose file is `file()`. Every cached value and settings object is forgotten

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <map>
 
 #include "data/codec/base64.h"
@@ -20,7 +21,10 @@ using eng::LogCapture;
 using eng::LogLevel;
 using eng::PrefKind;
 
-class PrefsUtilityTest : public test::PlayerDataTest {};
+// Decimals follow the player's locale; these tests start from the C one, whatever the machine's is.
+class PrefsUtilityTest : public test::PlayerDataTest {
+    test::ScopedEnvironment locale_{{"LC_ALL", "C"}, {"LC_NUMERIC", nullptr}, {"LANG", nullptr}};
+};
 
 TEST_F(PrefsUtilityTest, WritesEachTypeInItsStoredForm) {
     ASSERT_TRUE(std::setlocale(LC_NUMERIC, "C"));
@@ -129,12 +133,20 @@ TEST_F(PrefsUtilityTest, ATableIsStoredInItsWholeZeroPaddedBuffer) {
     EXPECT_EQ(PrefsUtility::LoadDict("HIGH_SCORE_KEY").entries(), table.entries());
 }
 
+// The device's separator is the player's locale from the environment; the process keeps its own, so
+// every other number is written as before.
 TEST_F(PrefsUtilityTest, DecimalsFollowTheDeviceSeparator) {
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    if (!test::localeInstalled("de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    ASSERT_TRUE(std::setlocale(LC_ALL, "C"));
+    auto player = test::playerLocale("de_DE.UTF-8");
     PrefsUtility::Save("price", Decimal128{150, 0, 0, 2, false});
+    PrefsUtility::Save("volume", 0.25f);
     EXPECT_EQ(store().getString("price"), "1,50");
     EXPECT_EQ(PrefsUtility::Load("price", Decimal128{}), (Decimal128{150, 0, 0, 2, false}));
-    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.2f", 1.5);
+    EXPECT_STREQ(printed, "1.50");
 }
 
 TEST_F(PrefsUtilityTest, UnreadableValuesGiveTheDefaultAndNameTheKey) {

@@ -1,7 +1,10 @@
 #include "data/user/user_data.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "data/codec/base64.h"
@@ -318,6 +321,68 @@ TEST_F(UserDataTest, AnUnreadableTableIsLoggedKeptAndReplacedForTheRun) {
         auto saved = decodeDictionaryText(disk.getString("HIGH_SCORE_KEY"), error);
         ASSERT_TRUE(saved) << error;
         EXPECT_EQ(saved->get("0"), 10);
+    }
+}
+
+// The virtual memory this process has mapped, in bytes; 0 when unknown.
+std::size_t mappedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A stream whose root is an array of `count` one-byte elements: cheap to store, dear to read.
+std::string byteArrayTable(std::size_t count) {
+    std::vector<std::uint8_t> bytes = {0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0,
+                                       0, 0, 0, 0, 0, 0,    15,   1,    0,    0, 0};
+    for (int i = 0; i < 4; i++) bytes.push_back(static_cast<std::uint8_t>(count >> (8 * i)));
+    bytes.push_back(2);  // Byte
+    bytes.resize(bytes.size() + count, 0);
+    bytes.push_back(11);
+    return encodeBase64(bytes);
+}
+
+// Under a memory limit a stored table the reader cannot afford must not end the run: it is refused
+// before its memory is asked for, or the failed allocation is caught; either way it is logged, kept
+// and the run starts with an empty table.
+TEST_F(UserDataTest, ATableTooLargeForMemoryIsKeptAsideAndReplacedForTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator does not follow a memory limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer's allocator does not follow a memory limit";
+#endif
+#endif
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a text longer than any stored table", byteArrayTable(20'000'000)},
+        {"a stream whose graph passes the limit", byteArrayTable(std::size_t{2} << 20)},
+    };
+    constexpr std::size_t kHeadroom = std::size_t{64} << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().deleteAll();
+        store().setString("HIGH_SCORE_KEY", c.text);
+        ASSERT_TRUE(store().flush());
+        newRun();
+        EXPECT_EXIT(
+            {
+                rlimit limit{};
+                getrlimit(RLIMIT_AS, &limit);
+                limit.rlim_cur = mappedBytes() + kHeadroom;
+                if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+                LogCapture log;
+                bool empty = UserData::HighScoreDict().empty();
+                bool logged = log.contains(LogLevel::Error, "HIGH_SCORE_KEY.unreadable");
+                bool kept = store().getString("HIGH_SCORE_KEY.unreadable") == c.text;
+                std::fprintf(stderr, "empty %d logged %d kept %d\n", empty, logged, kept);
+                std::_Exit(empty && logged && kept ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "empty 1 logged 1 kept 1");
     }
 }
 

@@ -256,6 +256,49 @@ TEST(DesktopPluginTest, AnalyticsEventsAreAppendedAsJsonLines) {
     EXPECT_EQ(events, (std::vector<std::string>{"PLAY_COUNT:10", "Skin_3 \"ミッション\""}));
 }
 
+// Runs the test from `dir` and goes back afterwards.
+class InWorkingDirectory {
+public:
+    explicit InWorkingDirectory(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InWorkingDirectory() { std::filesystem::current_path(old_); }
+    InWorkingDirectory(const InWorkingDirectory&) = delete;
+    InWorkingDirectory& operator=(const InWorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+TEST(DesktopPluginTest, WithoutADataFolderAnalyticsAndSharesAreNotKeptAnywhere) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    auto picture = run.dir_.write("Picture/Screenshot.png", "not really a png");
+    run.engine_.platform().dataDir.clear();
+    eng::test::TempDir working;
+    {
+        InWorkingDirectory here(working.path());
+        run.bridge().call("reportToFlurry", {"PLAY_COUNT:10"});
+        run.bridge().call("launchTwitterWithImage", {"text", picture.string()});
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(working.path())) << "nothing lands in the working directory";
+    EXPECT_EQ(run.opened_.size(), 1u) << "the share page still opens";
+    EXPECT_TRUE(run.log_.contains(LogLevel::Warning, "no data folder; analytics.jsonl is not kept"));
+    EXPECT_TRUE(run.log_.contains(LogLevel::Warning, "no data folder; Shares is not kept"));
+}
+
+TEST(DesktopPluginTest, AnAnalyticsOrShareFileThatCannotBeWrittenIsLogged) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    auto picture = run.dir_.write("Screenshot.png", "not really a png");
+    // A data folder that is a file: nothing below it can be written, whoever runs the test.
+    run.engine_.platform().dataDir = run.dir_.write("NotAFolder", "").string();
+    run.bridge().call("reportToFlurry", {"PLAY_COUNT:10"});
+    run.bridge().call("launchTwitterWithImage", {"text", picture.string()});
+    EXPECT_TRUE(run.log_.contains(LogLevel::Warning, "cannot write the event 'PLAY_COUNT:10'"));
+    EXPECT_TRUE(run.log_.contains(LogLevel::Warning, "cannot keep the shared picture"));
+    EXPECT_TRUE(run.log_.contains(LogLevel::Warning, "share-1.txt'"));
+    EXPECT_EQ(run.opened_.size(), 1u);
+}
+
 TEST(DesktopPluginTest, ACallOutsideTheTableFailsAsOnAndroid) {
     DesktopRun run(DesktopPlugin::AdMode::Watch);
     run.bridge().call("reportScore", {1});

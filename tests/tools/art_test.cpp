@@ -376,4 +376,30 @@ TEST(BakedArt, BlockPicturesFillTheirOutlineAndNothingElse) {
     }
 }
 
+// A character cut by its frame shows a flat edge (an ear, a wing, a hat tip): everything drawn must
+// stay inside, with the frame's outermost pixels left clear, at both sizes.
+TEST(BakedArt, CharacterPicturesStayInsideTheirFrames) {
+    auto atlas = loadAtlas("Atlas/Atlas_004");
+    ASSERT_TRUE(atlas);
+    Pixels px = loadPixels(atlas->imageFile());
+    ASSERT_TRUE(px.surface) << IMG_GetError();
+    for (const char* prefix : {"main_player_", "gacha_player_"})
+        for (int n = 1; n <= 63; ++n) {
+            const std::string name = prefix + std::to_string(n);
+            const eng::AtlasFrame* f = atlas->frame(name);
+            ASSERT_NE(f, nullptr) << name;
+            std::map<std::string, int> touching;  // edge -> pixels of it that are not clear
+            for (int i = 0; i < f->width; ++i) {
+                touching["top"] += px.alpha(f->x + i, f->y) > 0;
+                touching["bottom"] += px.alpha(f->x + i, f->y + f->height - 1) > 0;
+            }
+            for (int i = 0; i < f->height; ++i) {
+                touching["left"] += px.alpha(f->x, f->y + i) > 0;
+                touching["right"] += px.alpha(f->x + f->width - 1, f->y + i) > 0;
+            }
+            for (const auto& [edge, count] : touching)
+                EXPECT_EQ(count, 0) << name << " touches its " << edge << " edge";
+        }
+}
+
 }  // namespace

@@ -136,18 +136,20 @@ void backParts(const Look& k, const Body& b, std::vector<Part>& parts) {
                                   4),
                              k.cape});
         if (e == "wings") {
+            // Swept up from the shoulders, where the body is narrower, so the tips keep inside the frame.
             for (int side = -1; side <= 1; side += 2) {
-                double x = b.cx + side * (b.rx + 0.5), y = b.cy - 7;
-                parts.push_back(
-                    {[=](cairo_t* c) {
-                         cairo_new_sub_path(c);
-                         cairo_move_to(c, x - side * 4, y + 6);
-                         cairo_curve_to(c, x + side * 2, y - 4, x + side * 6, y - 8, x + side * 8, y - 7);
-                         cairo_curve_to(c, x + side * 9, y - 2, x + side * 7, y + 3, x + side * 5, y + 4);
-                         cairo_curve_to(c, x + side * 5, y + 7, x + side * 1, y + 9, x - side * 4, y + 6);
-                         cairo_close_path(c);
-                     },
-                     k.wing});
+                double x = b.cx + side * b.rx, y = b.cy;
+                PathFn wing = [=](cairo_t* c) {
+                    cairo_new_sub_path(c);
+                    cairo_move_to(c, x - side * 7, y - 1);
+                    cairo_curve_to(c, x - side * 4, y - 11, x, y - 18, x + side * 4, y - 20);
+                    // two feather tips down the outer edge
+                    cairo_curve_to(c, x + side * 5, y - 17, x + side * 4.5, y - 14.5, x + side * 3, y - 13.5);
+                    cairo_curve_to(c, x + side * 4.5, y - 11, x + side * 4, y - 8.5, x + side * 2, y - 7.5);
+                    cairo_curve_to(c, x + side * 2, y - 4, x - side * 2, y - 1, x - side * 7, y - 1);
+                    cairo_close_path(c);
+                };
+                parts.push_back({wing, k.wing});
             }
         }
     }
@@ -158,8 +160,8 @@ void backParts(const Look& k, const Body& b, std::vector<Part>& parts) {
         parts.push_back(
             {poly({{b.cx + 20, t + 9}, {b.cx + 17 * s + 2, t - 9 * s}, {b.cx + 5, t + 3}}, 2.5), k.body});
     } else if (top == "bunny") {
-        parts.push_back({rotatedOval(b.cx - 9, t - 6, 5.2, 12, -0.18), k.body});
-        parts.push_back({rotatedOval(b.cx + 9, t - 6, 5.2, 12, 0.18), k.body});
+        parts.push_back({rotatedOval(b.cx - 9, t - 1.5, 5.2, 10.5, -0.28), k.body});
+        parts.push_back({rotatedOval(b.cx + 9, t - 1.5, 5.2, 10.5, 0.28), k.body});
     } else if (top == "bear") {
         parts.push_back({oval(b.cx - 16, t + 5, 6.5, 6.5), k.body});
         parts.push_back({oval(b.cx + 16, t + 5, 6.5, 6.5), k.body});
@@ -167,8 +169,8 @@ void backParts(const Look& k, const Body& b, std::vector<Part>& parts) {
         parts.push_back({oval(b.cx - 19, t + 4, 9, 9), k.body});
         parts.push_back({oval(b.cx + 19, t + 4, 9, 9), k.body});
     } else if (top == "floppy") {
-        parts.push_back({rotatedOval(b.cx - b.rx + 1, b.cy - 7, 6, 11, 0.35), k.accent});
-        parts.push_back({rotatedOval(b.cx + b.rx - 1, b.cy - 7, 6, 11, -0.35), k.accent});
+        parts.push_back({rotatedOval(b.cx - b.rx + 3, b.cy - 7, 6, 11, 0.35), k.accent});
+        parts.push_back({rotatedOval(b.cx + b.rx - 3, b.cy - 7, 6, 11, -0.35), k.accent});
     } else if (top == "horns" || top == "unicorn") {
         Color horn = k.accent;
         if (top == "horns") {
@@ -189,8 +191,8 @@ void backParts(const Look& k, const Body& b, std::vector<Part>& parts) {
 
 void feet(const Look& k, const Body& b, std::vector<Part>& parts) {
     Color f = k.body.darker(0.12);
-    parts.push_back({oval(b.cx - 10, b.bottom() - 1, 7, 4.6), f});
-    parts.push_back({oval(b.cx + 10, b.bottom() - 1, 7, 4.6), f});
+    parts.push_back({oval(b.cx - 10, b.bottom() - 1.8, 7, 4.2), f});
+    parts.push_back({oval(b.cx + 10, b.bottom() - 1.8, 7, 4.2), f});
 }
 
 void backDetails(cairo_t* cr, const Look& k, const Body& b) {
@@ -200,8 +202,8 @@ void backDetails(cairo_t* cr, const Look& k, const Body& b) {
         fillPath(cr, poly({{b.cx - 17, t + 6}, {b.cx - 17, t - 4}, {b.cx - 9, t + 3}}, 1.5), inner);
         fillPath(cr, poly({{b.cx + 17, t + 6}, {b.cx + 17, t - 4}, {b.cx + 9, t + 3}}, 1.5), inner);
     } else if (k.top == "bunny") {
-        fillPath(cr, rotatedOval(b.cx - 9, t - 5, 2.4, 8, -0.18), inner);
-        fillPath(cr, rotatedOval(b.cx + 9, t - 5, 2.4, 8, 0.18), inner);
+        fillPath(cr, rotatedOval(b.cx - 9, t - 1, 2.4, 7, -0.28), inner);
+        fillPath(cr, rotatedOval(b.cx + 9, t - 1, 2.4, 7, 0.28), inner);
     } else if (k.top == "bear" || k.top == "mouse") {
         double r = k.top == "bear" ? 3.2 : 5;
         double dx = k.top == "bear" ? 16 : 19;
@@ -518,7 +520,7 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
     } else if (top == "antenna" || top == "star") {
         strokeLine(cr, {{cx, t + 2}, {cx + 2, t - 7}}, ol, 1.8);
         if (top == "star") {
-            PathFn s = [=](cairo_t* c) { star(c, cx + 2, t - 9, 6, 2.7); };
+            PathFn s = [=](cairo_t* c) { star(c, cx + 2, t - 8, 5.6, 2.5); };
             outlined(cr, s, acc, ol, 1.6);
         } else {
             outlined(cr, oval(cx + 2, t - 8.5, 3.6, 3.6), acc, ol, 1.6);
@@ -581,7 +583,7 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
         outlined(cr, poly({{x, y}, {x + 8, y - 6}, {x + 8, y + 5}}, 2.2), acc, ol, 1.6);
         outlined(cr, oval(x, y, 2.6, 2.6), acc.lighter(0.2), ol, 1.5);
     } else if (top == "party") {
-        PathFn hat = poly({{cx - 9, t + 4}, {cx + 2, t - 15}, {cx + 10, t + 4}}, 1.5);
+        PathFn hat = poly({{cx - 9, t + 4}, {cx + 2, t - 10}, {cx + 10, t + 4}}, 1.5);
         outlined(cr, hat, acc, ol, 1.8);
         clipped(cr, hat, [&] {
             for (int i = 0; i < 3; ++i)
@@ -589,23 +591,23 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
                            2.2);
         });
         stroke(cr, hat, ol, 1.8);
-        outlined(cr, oval(cx + 2, t - 15, 3, 3), Color::hex("#FFE066"), ol, 1.5);
+        outlined(cr, oval(cx + 2, t - 10, 2.8, 2.8), Color::hex("#FFE066"), ol, 1.5);
     } else if (top == "chef") {
         PathFn puff = [=](cairo_t* c) {
-            ellipse(c, cx - 7, t - 6, 7, 6.5);
-            ellipse(c, cx + 7, t - 6, 7, 6.5);
-            ellipse(c, cx, t - 10, 7.5, 7);
+            ellipse(c, cx - 7.5, t - 4, 6.8, 5.8);
+            ellipse(c, cx + 7.5, t - 4, 6.8, 5.8);
+            ellipse(c, cx, t - 7, 7.5, 5.5);
         };
         stroke(cr, puff, ol, 3.6);
         fillPath(cr, puff, kWhite);
         outlined(
-            cr, [=](cairo_t* c) { roundedRect(c, cx - 11, t - 4, 22, 9, 2); }, kWhite, ol, 1.8);
+            cr, [=](cairo_t* c) { roundedRect(c, cx - 11, t - 2, 22, 8.5, 2); }, kWhite, ol, 1.8);
     } else if (top == "witch") {
         PathFn hat = [=](cairo_t* c) {
             cairo_new_sub_path(c);
             cairo_move_to(c, cx - 11, t + 2);
-            cairo_curve_to(c, cx - 6, t - 8, cx + 2, t - 14, cx + 13, t - 17);
-            cairo_curve_to(c, cx + 7, t - 10, cx + 9, t - 4, cx + 11, t + 2);
+            cairo_curve_to(c, cx - 6, t - 6, cx + 3, t - 10, cx + 15, t - 12);
+            cairo_curve_to(c, cx + 8, t - 8, cx + 9, t - 3, cx + 11, t + 2);
             cairo_close_path(c);
         };
         outlined(cr, hat, acc, ol, 1.8);
@@ -649,9 +651,9 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
         PathFn f = [=](cairo_t* c) {
             cairo_new_sub_path(c);
             cairo_move_to(c, cx - 11, t + 6);
-            cairo_curve_to(c, cx - 14, t - 4, cx - 6, t - 6, cx - 5, t - 13);
-            cairo_curve_to(c, cx - 1, t - 7, cx + 2, t - 9, cx + 3, t - 17);
-            cairo_curve_to(c, cx + 9, t - 10, cx + 15, t - 4, cx + 11, t + 6);
+            cairo_curve_to(c, cx - 14, t - 3, cx - 6, t - 4, cx - 5, t - 10);
+            cairo_curve_to(c, cx - 1, t - 5, cx + 2, t - 7, cx + 3, t - 13);
+            cairo_curve_to(c, cx + 9, t - 7, cx + 15, t - 3, cx + 11, t + 6);
             cairo_close_path(c);
         };
         outlined(cr, f, acc, ol, 1.8);
@@ -660,8 +662,8 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
             [=](cairo_t* c) {
                 cairo_new_sub_path(c);
                 cairo_move_to(c, cx - 5, t + 5);
-                cairo_curve_to(c, cx - 6, t - 1, cx, t - 3, cx + 2, t - 9);
-                cairo_curve_to(c, cx + 6, t - 3, cx + 8, t, cx + 5, t + 5);
+                cairo_curve_to(c, cx - 6, t - 1, cx, t - 2, cx + 2, t - 7);
+                cairo_curve_to(c, cx + 6, t - 2, cx + 8, t, cx + 5, t + 5);
                 cairo_close_path(c);
             },
             Color::hex("#FFE066"));
@@ -725,11 +727,16 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
             outlined(cr, poly({{x - 4, t + 4}, {x, t + 4 - hgt}, {x + 4, t + 4}}, 1), acc, ol, 1.6);
         }
     } else if (top == "dome") {
-        fillPath(cr, oval(cx, b.cy - 1, b.rx + 7, b.ryTop + 7), Color::hex("#BFE9FF").withAlpha(0.28));
-        stroke(cr, oval(cx, b.cy - 1, b.rx + 7, b.ryTop + 7), ol, 1.8);
+        // The glass ends in the collar rather than round under the feet.
+        PathFn glass = oval(cx, b.cy - 3, b.rx + 5, b.ryTop + 6);
+        PathFn aboveCollar = [=](cairo_t* c) { cairo_rectangle(c, 0, 0, 64, b.bottom() - 7); };
+        clipped(cr, aboveCollar, [&] {
+            fillPath(cr, glass, Color::hex("#BFE9FF").withAlpha(0.28));
+            stroke(cr, glass, ol, 1.8);
+        });
         fillPath(cr, rotatedOval(cx - b.rx * 0.6, b.top() - 1, 5, 2.2, -0.7), kWhite.withAlpha(0.8));
         outlined(
-            cr, [=](cairo_t* c) { roundedRect(c, cx - b.rx - 6, b.bottom() - 10, (b.rx + 6) * 2, 6, 3); },
+            cr, [=](cairo_t* c) { roundedRect(c, cx - b.rx - 4, b.bottom() - 10, (b.rx + 4) * 2, 6, 3); },
             acc, ol, 1.8);
     } else if (top == "plume") {
         outlined(
@@ -755,9 +762,9 @@ void topFront(cairo_t* cr, const Look& k, const Body& b) {
                 cairo_line_to(c, cx + b.rx - 2, t + 4.5);
             },
             ol, 1.2);
-        outlined(cr, poly({{cx + b.rx - 4, t + 7}, {cx + b.rx + 8, t + 2}, {cx + b.rx + 6, t + 8}}, 1.5), acc,
+        outlined(cr, poly({{cx + b.rx - 4, t + 7}, {cx + b.rx + 5, t + 2}, {cx + b.rx + 4, t + 8}}, 1.5), acc,
                  ol, 1.5);
-        outlined(cr, poly({{cx + b.rx - 4, t + 7}, {cx + b.rx + 7, t + 12}, {cx + b.rx + 2, t + 14}}, 1.5),
+        outlined(cr, poly({{cx + b.rx - 4, t + 7}, {cx + b.rx + 5, t + 12}, {cx + b.rx + 1, t + 14}}, 1.5),
                  acc, ol, 1.5);
         if (top == "bandana") {
             PathFn topKnot = [=](cairo_t* c) {
