@@ -41,8 +41,10 @@ public:
     static constexpr double kRankAnswerSeconds = 1.0;
     /// The review prompt is shown at most once in this long.
     static constexpr std::int64_t kReviewIntervalSeconds = 30 * 24 * 60 * 60;
-    /// The leaderboard shows this many best scores per board.
-    static constexpr std::size_t kShownScores = 5;
+    /// The leaderboard shows this many best scores per board (and the player's own below them).
+    static constexpr std::size_t kShownScores = 3;
+    /// How long the notice after a share stays.
+    static constexpr float kNoticeSeconds = 4.0f;
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr const char* kSharesFolder = "Shares";
     static constexpr const char* kLeaderboardsFile = "leaderboards.json";
@@ -96,7 +98,7 @@ private:
     void reportScore(int board, std::int32_t score);
     void askRank(int board);
     void answerRank(int board);
-    std::string leaderboardText();
+    std::vector<DesktopOverlay::TableSection> leaderboardSections();
 
     void loadReviewState();
     void askForReview();
@@ -111,6 +113,7 @@ private:
     DesktopOverlay overlay_;
     std::optional<Dialog> showing_;
     float showingLeft_ = 0;  // seconds until a timed dialog ends
+    float noticeLeft_ = 0;   // seconds until the notice goes
     std::deque<Dialog> waiting_;
 
     std::unique_ptr<DesktopLeaderboards> leaderboards_;

@@ -47,6 +47,9 @@ bool Window::open(int width, int height, std::string& error) {
 void Window::attach(Engine& engine) {
     // The address goes to the desktop's opener as data; no shell sees it.
     engine.platform().openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    engine.platform().copyText = [](const std::string& text) {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    };
 }
 
 Vec2 Window::toPixels(float x, float y) const {
