@@ -28,8 +28,8 @@ constexpr float kFrameLip = 8;             // the frame's darker lip under its f
 constexpr float kRibbonHeight = 110;       // ribbon_blank_*
 constexpr float kRibbonTextWidth = 300;    // what its band leaves for the title
 constexpr float kRibbonBandAbove = 9;      // the band's centre above the picture's
-constexpr eng::Vec2 kButton{240, 96};      // btn_blank_*
-constexpr float kButtonSpacing = 270;
+constexpr eng::Vec2 kButton{220, 92};      // btn_blank_*
+constexpr float kButtonSpacing = 250;
 constexpr float kInset = 24;                 // from the frame's edge to what is inside it
 constexpr eng::Vec2 kNoticeFrame{580, 128};  // notice_frame
 constexpr float kNoticeY = -440;
@@ -272,7 +272,7 @@ bool DesktopOverlay::show(const std::string& title, const std::string& body, std
     eng::Engine& engine = dialog->engine();
     float buttonsY = -kFrame.y / 2 + kFrameLip + kInset + kButton.y / 2;
     eng::SceneObject* bodyObject = child(engine, "Body", dialog, {0, buttons.empty() ? -20.0f : 10.0f});
-    addLabel(bodyObject, body, 30, kInk, 3, kFrame.x - 100);
+    addLabel(bodyObject, body, 28, kInk, 3, kFrame.x - 80);
     addButtons(*dialog, std::move(buttons), buttonsY);
     body_ = bodyObject;
     return true;

@@ -122,6 +122,11 @@ struct DesktopRun {
         eng::Label* label = o ? o->getComponent<eng::Label>() : nullptr;
         return label ? label->text : "<no label at " + path + ">";
     }
+    std::string notice() {
+        eng::SceneObject* o = engine_.find(std::string(DesktopOverlay::kNoticeObjectName) + "/Text");
+        eng::Label* label = o ? o->getComponent<eng::Label>() : nullptr;
+        return label ? label->text : "<no notice>";
+    }
     // The leaderboard table as one line: "Board: 1. 50, 2. 30 (you) | Other: No scores yet".
     std::string table() {
         eng::SceneObject* t = overlay("Dialog/Table");
@@ -782,10 +787,7 @@ TEST(DesktopPluginTest, AShareTellsThePlayerWhatHappenedAndCopiesTheTextWithoutA
         }
         run.bridge().call("launchTwitterWithMessage", {text});
         run.frames(1);
-        EXPECT_EQ(run.engine_.find(std::string(DesktopOverlay::kNoticeObjectName) + "/Text")
-                      ->getComponent<eng::Label>()
-                      ->text,
-                  c.notice);
+        EXPECT_EQ(run.notice(), c.notice);
         EXPECT_EQ(copied,
                   c.browser || !c.clipboard ? std::vector<std::string>{} : std::vector<std::string>{text});
         EXPECT_EQ(run.overlay(), nullptr) << "a notice is no dialog: the game goes on under it";
@@ -798,9 +800,7 @@ TEST(DesktopPluginTest, AShareTellsThePlayerWhatHappenedAndCopiesTheTextWithoutA
     run.dir_.write("Screenshot.png", "picture");
     run.bridge().call("launchTwitterWithImage", {text, (run.dir_ / "Screenshot.png").string()});
     run.frames(1);
-    EXPECT_EQ(run.engine_.find(std::string(DesktopOverlay::kNoticeObjectName) + "/Text")
-                  ->getComponent<eng::Label>()
-                  ->text,
+    EXPECT_EQ(run.notice(),
               "The share page is open in your browser.\nThe picture is kept as Shares/share-1.png.");
 }
 
