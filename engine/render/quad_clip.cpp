@@ -25,8 +25,10 @@ void cut(ClippedPolygon& poly, int axis, float bound, bool below) {
         const ClipVertex& a = poly.vertices[i];
         const ClipVertex& b = poly.vertices[(i + 1) % poly.count];
         float da = distance(a), db = distance(b);
-        if (da >= 0) out.vertices[out.count++] = a;
-        if ((da >= 0) != (db >= 0) && out.count < static_cast<int>(out.vertices.size())) {
+        // A parallelogram cut four times has at most eight corners; rounding cannot add more.
+        const int room = static_cast<int>(out.vertices.size());
+        if (da >= 0 && out.count < room) out.vertices[out.count++] = a;
+        if ((da >= 0) != (db >= 0) && out.count < room) {
             ClipVertex v = between(a, b, da / (da - db));
             (axis == 0 ? v.at.x : v.at.y) = bound;
             out.vertices[out.count++] = v;
