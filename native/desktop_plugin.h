@@ -21,7 +21,8 @@ namespace st {
 /// The plug-in on a desktop: the same calls as the Android class, answered on this machine (see
 /// docs/NATIVE.md). Ads end as `--ads` says, in unscaled time, showing a DesktopOverlay while they
 /// run; leaderboards and the review prompt's state are kept in the data folder; shares and the
-/// more-apps and store pages open in the browser; analytics events go to "analytics.jsonl". Nothing
+/// more-apps and store pages open in the browser (a share without one puts its text on the
+/// clipboard, and a notice says which happened); analytics events go to "analytics.jsonl". Nothing
 /// leaves the machine except the pages the player's browser opens.
 ///
 /// One overlay at a time: a request while one is up waits in line (in the order asked) and opens
