@@ -93,6 +93,12 @@ std::optional<int> DesktopLeaderboards::rankOfLatest(int board) const {
     return static_cast<int>(better) + 1;
 }
 
+std::optional<DesktopLeaderboards::Entry> DesktopLeaderboards::latest(int board) const {
+    auto it = boards_.find(board);
+    if (it == boards_.end()) return std::nullopt;
+    return it->second.latest;
+}
+
 std::vector<DesktopLeaderboards::Entry> DesktopLeaderboards::top(int board, std::size_t count) const {
     auto it = boards_.find(board);
     if (it == boards_.end()) return {};

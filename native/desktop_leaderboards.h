@@ -39,6 +39,8 @@ public:
     /// The rank of the board's latest score among the kept ones (1 = best, equal scores share a
     /// rank); empty while the board has no score.
     std::optional<int> rankOfLatest(int board) const;
+    /// The latest score reported on the board; empty while it has none.
+    std::optional<Entry> latest(int board) const;
     /// The board's `count` best scores, best first.
     std::vector<Entry> top(int board, std::size_t count) const;
     /// Every board with a score, by number.

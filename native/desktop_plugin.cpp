@@ -125,6 +125,11 @@ void DesktopPlugin::update(float unscaledSeconds) {
     }
     timers_ = std::move(running);
 
+    if (noticeLeft_ > 0) {
+        noticeLeft_ -= unscaledSeconds;
+        if (noticeLeft_ <= 0) overlay_.closeNotice();
+    }
+
     elapsed_ += unscaledSeconds;
     for (auto& [board, r] : rankRequests_)
         if (r.pending && elapsed_ >= r.nextAnswerAt) answerRank(board);
@@ -227,16 +232,19 @@ void DesktopPlugin::open(Dialog dialog) {
                 showingLeft_ = kVideoSeconds;
                 overlay_.show(
                     "Rewarded video",
-                    "The video ends in " + std::to_string(static_cast<int>(std::ceil(kVideoSeconds))) + " s");
+                    "The video ends in " + std::to_string(static_cast<int>(std::ceil(kVideoSeconds))) + " s",
+                    {}, DesktopOverlay::Accent::Pink);
             } else {
                 showingLeft_ = kFailedVideoSeconds;
-                overlay_.show("Rewarded video", "The video could not be played.");
+                overlay_.show("Rewarded video", "The video could not be played.", {},
+                              DesktopOverlay::Accent::Pink);
             }
             break;
         case Dialog::Interstitial:
             showingLeft_ = kInterstitialSeconds;
             post(NativeCallbackName::StartInterstial);
-            overlay_.show("Advertisement", "An advertisement plays here.", {{"Close", whileShown({})}});
+            overlay_.show("Advertisement", "An advertisement plays here.", {{"Close", whileShown({})}},
+                          DesktopOverlay::Accent::Orange);
             break;
         case Dialog::WallAd:
             overlay_.show("More games", "More games from us, in your browser.",
@@ -247,10 +255,12 @@ void DesktopPlugin::open(Dialog dialog) {
                                         : ProjectSetting::Entity().moreAppsPageURL;
                                 openPage(page, "the more-apps page");
                             })},
-                           {"Close", whileShown({})}});
+                           {"Close", whileShown({})}},
+                          DesktopOverlay::Accent::Teal);
             break;
         case Dialog::Leaderboard:
-            overlay_.show("Leaderboards", leaderboardText(), {{"Close", whileShown({})}});
+            overlay_.showTable("Leaderboards", leaderboardSections(), {{"Close", whileShown({})}},
+                               DesktopOverlay::Accent::Purple);
             break;
         case Dialog::Review: {
             reviewShownAt_ = clock_();
@@ -262,7 +272,8 @@ void DesktopPlugin::open(Dialog dialog) {
                                 reviewRated_ = true;
                                 saveReviewState();
                             })},
-                           {"Not now", whileShown({})}});
+                           {"Not now", whileShown({})}},
+                          DesktopOverlay::Accent::Green);
             break;
         }
     }
@@ -324,6 +335,7 @@ void DesktopPlugin::openPage(const std::string& address, const char* what) {
 }
 
 void DesktopPlugin::share(const std::string& text, const std::string& imagePath) {
+    std::string keptPicture;
     // The web page cannot take a picture, so the pair is kept where the player can find it.
     std::filesystem::path folder = imagePath.empty() ? std::filesystem::path() : dataFile(kSharesFolder);
     if (!folder.empty()) {
@@ -337,6 +349,8 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
         if (ec)
             eng::Log::warning("desktop plug-in: cannot keep the shared picture " + imagePath + ": " +
                               ec.message());
+        else
+            keptPicture = std::string(kSharesFolder) + "/" + stem + ".png";
         std::filesystem::path textFile = folder / (stem + ".txt");
         std::ofstream out(textFile, std::ios::binary);
         out << text << std::flush;
@@ -344,8 +358,20 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
     }
     std::string address = shareAddress(text);
     eng::Engine* engine = eng::Engine::current();
-    if (!engine || !engine->platform().tryOpenUrl(address))
+    std::string notice;
+    if (engine && engine->platform().tryOpenUrl(address)) {
+        notice = "The share page is open in your browser.";
+    } else {
         eng::Log::warning("desktop plug-in: no browser to open " + address);
+        // The player can still paste the words wherever they share.
+        bool copied = engine && engine->platform().tryCopyText(text);
+        if (!copied) eng::Log::info("desktop plug-in: no clipboard to copy the shared text to");
+        notice =
+            copied ? "No browser could open the share page.\nThe text is copied to the clipboard."
+                   : "No browser could open the share page,\nand there is no clipboard to copy the text to.";
+    }
+    if (!keptPicture.empty()) notice += "\nThe picture is kept as " + keptPicture + ".";
+    if (overlay_.notify(notice)) noticeLeft_ = kNoticeSeconds;
 }
 
 void DesktopPlugin::report(const std::string& event) {
@@ -392,21 +418,29 @@ void DesktopPlugin::answerRank(int board) {
     callbacks().post({NativeTarget::RankingLabel, NativeCallbackName::UpdateRanking, std::to_string(*rank)});
 }
 
-std::string DesktopPlugin::leaderboardText() {
+std::vector<DesktopOverlay::TableSection> DesktopPlugin::leaderboardSections() {
     std::vector<int> boards = leaderboards().boards();
     for (int standard : {1, 2, 3})
         if (std::find(boards.begin(), boards.end(), standard) == boards.end()) boards.push_back(standard);
     std::sort(boards.begin(), boards.end());
-    std::string text;
+    std::vector<DesktopOverlay::TableSection> sections;
     for (int board : boards) {
-        if (!text.empty()) text += "\n\n";
-        text += boardName(board) + "\n";
+        DesktopOverlay::TableSection section{boardName(board), {}, "No scores yet"};
         std::vector<DesktopLeaderboards::Entry> best = leaderboards().top(board, kShownScores);
-        if (best.empty()) text += "No scores yet";
+        std::optional<int> own = leaderboards().rankOfLatest(board);
         for (std::size_t i = 0; i < best.size(); i++)
-            text += (i ? "   " : "") + std::to_string(i + 1) + ". " + std::to_string(best[i].score);
+            section.rows.push_back(
+                {static_cast<int>(i) + 1, best[i].score, own && *own == static_cast<int>(i) + 1});
+        // The latest score further down than the best shown, or equal to one of them but ranked
+        // with the first of its equals: its own line under the best.
+        bool marked =
+            std::any_of(section.rows.begin(), section.rows.end(), [](const auto& r) { return r.own; });
+        if (own && !marked)
+            if (auto latest = leaderboards().latest(board))
+                section.rows.push_back({*own, latest->score, true});
+        sections.push_back(std::move(section));
     }
-    return text;
+    return sections;
 }
 
 void DesktopPlugin::loadReviewState() {

@@ -21,7 +21,8 @@ namespace st {
 /// The plug-in on a desktop: the same calls as the Android class, answered on this machine (see
 /// docs/NATIVE.md). Ads end as `--ads` says, in unscaled time, showing a DesktopOverlay while they
 /// run; leaderboards and the review prompt's state are kept in the data folder; shares and the
-/// more-apps and store pages open in the browser; analytics events go to "analytics.jsonl". Nothing
+/// more-apps and store pages open in the browser (a share without one puts its text on the
+/// clipboard, and a notice says which happened); analytics events go to "analytics.jsonl". Nothing
 /// leaves the machine except the pages the player's browser opens.
 ///
 /// One overlay at a time: a request while one is up waits in line (in the order asked) and opens
@@ -41,8 +42,10 @@ public:
     static constexpr double kRankAnswerSeconds = 1.0;
     /// The review prompt is shown at most once in this long.
     static constexpr std::int64_t kReviewIntervalSeconds = 30 * 24 * 60 * 60;
-    /// The leaderboard shows this many best scores per board.
-    static constexpr std::size_t kShownScores = 5;
+    /// The leaderboard shows this many best scores per board (and the player's own below them).
+    static constexpr std::size_t kShownScores = 3;
+    /// How long the notice after a share stays.
+    static constexpr float kNoticeSeconds = 4.0f;
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr const char* kSharesFolder = "Shares";
     static constexpr const char* kLeaderboardsFile = "leaderboards.json";
@@ -96,7 +99,7 @@ private:
     void reportScore(int board, std::int32_t score);
     void askRank(int board);
     void answerRank(int board);
-    std::string leaderboardText();
+    std::vector<DesktopOverlay::TableSection> leaderboardSections();
 
     void loadReviewState();
     void askForReview();
@@ -111,6 +114,7 @@ private:
     DesktopOverlay overlay_;
     std::optional<Dialog> showing_;
     float showingLeft_ = 0;  // seconds until a timed dialog ends
+    float noticeLeft_ = 0;   // seconds until the notice goes
     std::deque<Dialog> waiting_;
 
     std::unique_ptr<DesktopLeaderboards> leaderboards_;

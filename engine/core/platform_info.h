@@ -21,8 +21,14 @@ struct PlatformInfo {
     /// shell. Returns false when no opener is available.
     std::function<bool(const std::string&)> openUrl;
 
+    /// Puts UTF-8 text on the system clipboard. Unset without one (headless runs); false when
+    /// the clipboard refused it.
+    std::function<bool(const std::string&)> copyText;
+
     /// openUrl, or false when there is no opener.
     bool tryOpenUrl(const std::string& address) const { return openUrl && openUrl(address); }
+    /// copyText, or false when there is no clipboard.
+    bool tryCopyText(const std::string& text) const { return copyText && copyText(text); }
 };
 
 /// The pixel size of the screen (window drawable area, or the simulated screen when headless).

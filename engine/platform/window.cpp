@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <string>
+
+#if defined(__unix__) && !defined(__ANDROID__)
+#include <unistd.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -12,6 +18,25 @@ namespace eng {
 namespace {
 
 int fpsOrDefault(int fps) { return fps > 0 ? fps : 60; }
+
+// SDL opens addresses on Unix desktops through xdg-open, started in the background: it reports
+// success whether or not that program exists, so look for it first.
+bool canOpenUrls() {
+#if defined(__unix__) && !defined(__ANDROID__)
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
 
 std::string keyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
@@ -46,7 +71,12 @@ bool Window::open(int width, int height, std::string& error) {
 
 void Window::attach(Engine& engine) {
     // The address goes to the desktop's opener as data; no shell sees it.
-    engine.platform().openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    engine.platform().openUrl = [](const std::string& url) {
+        return canOpenUrls() && SDL_OpenURL(url.c_str()) == 0;
+    };
+    engine.platform().copyText = [](const std::string& text) {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    };
 }
 
 Vec2 Window::toPixels(float x, float y) const {

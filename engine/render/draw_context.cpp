@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/assets/atlas.h"
@@ -11,10 +12,15 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_texture.h"
+#include "engine/render/quad_clip.h"
 #include "engine/render/texture.h"
 
 namespace eng {
 namespace {
+
+// How far (pixels) a copy may reach past the target: SDL crops that itself, at the cost of a
+// buffer that much larger than the target.
+constexpr float kCopySlack = 32;
 
 Uint8 toByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -75,18 +81,71 @@ void DrawContext::drawQuad(const GpuTexture& texture, const SDL_Rect* source, co
     float y0 = scale.y * min.y, y1 = scale.y * max.y;
     SDL_FRect dst{origin.x + k * std::min(x0, x1), origin.y - k * std::max(y0, y1), k * std::fabs(x1 - x0),
                   k * std::fabs(y1 - y0)};
-    if (dst.w <= 0 || dst.h <= 0) return;
+    if (!(dst.w > 0) || !(dst.h > 0)) return;
     double angle = -object.eulerAngles().z;  // counter-clockwise in the world, clockwise on screen
-    if (snap && std::fmod(angle, 360.0) == 0) {
+    bool upright = std::fmod(angle, 360.0) == 0;
+    if (snap && upright) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
     }
-    SDL_FPoint pivot{origin.x - dst.x, origin.y - dst.y};
-    int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_Rect src = source ? *source : SDL_Rect{0, 0, texture.width(), texture.height()};
+    bool flipX = scale.x < 0, flipY = scale.y < 0;
+    auto flip =
+        static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+    const float width = static_cast<float>(screen_.width), height = static_cast<float>(screen_.height);
     SDL_SetTextureColorMod(texture.get(), toByte(color.r), toByte(color.g), toByte(color.b));
     SDL_SetTextureAlphaMod(texture.get(), toByte(color.a));
-    SDL_RenderCopyExF(renderer_, texture.get(), source, &dst, angle, &pivot,
-                      static_cast<SDL_RendererFlip>(flip));
+
+    // Only what lies inside the target goes to SDL: the software renderer scales a copy that
+    // crosses an edge into a buffer of the copy's whole size, which for a quad far larger than
+    // the screen (a dimmer) costs gigabytes, hangs or crashes.
+    if (upright) {
+        ClippedRects cut = clipUpright({dst.x, dst.y, dst.w, dst.h, src.x, src.y, src.w, src.h, flipX, flipY},
+                                       width, height, kCopySlack);
+        for (int i = 0; i < cut.count; i++) {
+            const ClipRect& r = cut.rects[i];
+            SDL_Rect part{r.sx, r.sy, r.sw, r.sh};
+            SDL_FRect to{r.x, r.y, r.w, r.h};
+            SDL_RenderCopyExF(renderer_, texture.get(), &part, &to, 0, nullptr, flip);
+        }
+        return;
+    }
+    float rad = static_cast<float>(angle) * kDegToRad;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    const Vec2 corners[4] = {{min.x, max.y}, {max.x, max.y}, {max.x, min.y}, {min.x, min.y}};
+    std::array<ClipVertex, 4> quad;
+    bool inside = true;
+    for (int i = 0; i < 4; i++) {
+        Vec2 v{k * scale.x * corners[i].x, -k * scale.y * corners[i].y};
+        Vec2 at{origin.x + v.x * cs - v.y * sn, origin.y + v.x * sn + v.y * cs};
+        inside = inside && at.x >= 0 && at.y >= 0 && at.x <= width && at.y <= height;
+        quad[i] = {at,
+                   {static_cast<float>(i == 0 || i == 3 ? src.x : src.x + src.w),
+                    static_cast<float>(i < 2 ? src.y : src.y + src.h)}};
+    }
+    if (inside) {
+        SDL_FPoint pivot{origin.x - dst.x, origin.y - dst.y};
+        SDL_RenderCopyExF(renderer_, texture.get(), &src, &dst, angle, &pivot, flip);
+        return;
+    }
+    // Turned and crossing an edge: the part inside, as triangles.
+    ClippedPolygon poly = clipToTarget(quad, width, height);
+    if (poly.count < 3) return;
+    SDL_Color tint{toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+    std::array<SDL_Vertex, 8> vertices;
+    for (int i = 0; i < poly.count; i++) {
+        const ClipVertex& v = poly.vertices[i];
+        vertices[i] = {{v.at.x, v.at.y}, tint, {v.texel.x / texture.width(), v.texel.y / texture.height()}};
+    }
+    std::array<int, 18> indices;
+    int n = 0;
+    for (int i = 1; i + 1 < poly.count; i++) {
+        indices[n++] = 0;
+        indices[n++] = i;
+        indices[n++] = i + 1;
+    }
+    // Geometry takes its tint from the vertices, not from the texture's colour and alpha.
+    SDL_RenderGeometry(renderer_, texture.get(), vertices.data(), poly.count, indices.data(), n);
 }
 
 }  // namespace eng

@@ -44,6 +44,7 @@ public:
     /// Draws `source` of `texture` over the local rectangle [min, max] of `object`, placed by its
     /// world position, z rotation and lossy scale (a negative scale mirrors), tinted by `color`.
     /// `snap` puts an unrotated picture on whole pixels (text drawn at its own pixel size).
+    /// Only the part inside the target reaches SDL, however large the quad (see quad_clip.h).
     void drawQuad(const GpuTexture& texture, const SDL_Rect* source, const SceneObject& object, Vec2 min,
                   Vec2 max, Color color, bool snap = false);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/assets/atlas.h"
@@ -7,9 +9,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/quad_clip.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
@@ -281,6 +285,162 @@ TEST_F(RenderTest, TheSurfaceFollowsTheScreenSize) {
     // A camera of size 100 on a 100 pixel high screen: half a pixel per unit, centred.
     EXPECT_EQ(f.at(150, 50), kRed);
     EXPECT_EQ(f.at(158, 50), kBackground);
+}
+
+TEST_F(RenderTest, AHugeQuadIsCutToTheScreenAtEveryLargeSize) {
+    // A dimmer 20000 units across, plain and turned, as the desktop dialogs once had: the software
+    // renderer used to scale it into a buffer of its own size and crash or run out of memory.
+    struct Case {
+        int width, height;
+        float rotation;
+    };
+    const Case cases[] = {
+        {1536, 2048, 0}, {1080, 2340, 0}, {640, 1136, 0}, {1536, 2048, 30}, {1080, 2340, -75}};
+    Camera* cam = camera(Color::fromBytes(0, 0, 0));
+    SceneObject* o = engine.createObject("Dimmer");
+    Panel* dimmer = o->addComponent<Panel>();
+    dimmer->width = 20000;
+    dimmer->height = 20000;
+    dimmer->color = Color{1, 0, 0, 0.5f};
+    Sprite* picture = sprite("halves", {0, 0}, {20000, 20000});
+    picture->depth = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " turned " +
+                     std::to_string(c.rotation));
+        engine.screen() = {c.width, c.height};
+        cam->size = c.height / 2.0f;
+        o->setLocalEulerAngles({0, 0, c.rotation});
+        picture->object().setLocalEulerAngles({0, 0, c.rotation});
+        FramePixels f = draw();
+        ASSERT_EQ(f.width, c.width);
+        // Every corner shows the picture (red or green) under the half-red dimmer: red stays
+        // 255, green becomes 128 + 128; bare black, a bare dimmer or a bare green half would not.
+        for (auto [x, y] :
+             {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}}) {
+            Rgba p = f.at(x, y);
+            EXPECT_NEAR(p[0] + p[1], 255, 4) << x << ", " << y;
+            EXPECT_GE(p[0], 125) << x << ", " << y;
+            if (c.rotation == 0) {
+                EXPECT_NEAR(p[0], x == 0 ? 255 : 128, 3) << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Texels of the point `at` by the affine map that takes `quad` corners 0, 1, 3 to their texels.
+Vec2 texelOf(const std::array<ClipVertex, 4>& quad, Vec2 at) {
+    Vec2 e1 = quad[1].at - quad[0].at, e2 = quad[3].at - quad[0].at, d = at - quad[0].at;
+    float det = e1.x * e2.y - e1.y * e2.x;
+    float u = (d.x * e2.y - d.y * e2.x) / det, v = (e1.x * d.y - e1.y * d.x) / det;
+    Vec2 t1 = quad[1].texel - quad[0].texel, t2 = quad[3].texel - quad[0].texel;
+    return quad[0].texel + t1 * u + t2 * v;
+}
+
+float areaOf(const ClippedPolygon& p) {
+    float twice = 0;
+    for (int i = 0; i < p.count; i++) {
+        Vec2 a = p.vertices[i].at, b = p.vertices[(i + 1) % p.count].at;
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
+TEST(QuadClipTest, ACutQuadLiesInsideTheTargetAndShowsTheSameTexels) {
+    constexpr float W = 1536, H = 2048;
+    // A square of side `side` pixels centred at `centre`, turned by `degrees`, over 64 x 32 texels.
+    auto square = [](Vec2 centre, float side, float degrees) {
+        float r = degrees * kDegToRad, h = side / 2;
+        const Vec2 corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        const Vec2 texels[4] = {{0, 0}, {64, 0}, {64, 32}, {0, 32}};
+        std::array<ClipVertex, 4> q;
+        for (int i = 0; i < 4; i++)
+            q[i] = {{centre.x + corners[i].x * std::cos(r) - corners[i].y * std::sin(r),
+                     centre.y + corners[i].x * std::sin(r) + corners[i].y * std::cos(r)},
+                    texels[i]};
+        return q;
+    };
+    struct Case {
+        const char* name;
+        std::array<ClipVertex, 4> quad;
+        float area;  // what shows; < 0: the whole target
+    };
+    const Case cases[] = {
+        {"a dimmer far larger than the target", square({W / 2, H / 2}, 36000, 0), -1},
+        {"the same turned", square({W / 2, H / 2}, 36000, 30), -1},
+        {"its centre far off screen, still covering it", square({-9000, 20000}, 80000, 10), -1},
+        {"across the left edge", square({0, 100}, 100, 0), 5000},
+        {"in a corner, turned", square({0, 0}, 100, 45), 2500},
+        {"wholly inside", square({700, 900}, 100, 20), 10000},
+        {"wholly outside", square({-500, 900}, 100, 20), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClippedPolygon cut = clipToTarget(c.quad, W, H);
+        EXPECT_NEAR(areaOf(cut), c.area < 0 ? W * H : c.area, (c.area < 0 ? W * H : c.area) * 1e-3f + 1);
+        for (int i = 0; i < cut.count; i++) {
+            const ClipVertex& v = cut.vertices[i];
+            EXPECT_TRUE(v.at.x >= 0 && v.at.x <= W && v.at.y >= 0 && v.at.y <= H) << v.at.x << ", " << v.at.y;
+            Vec2 t = texelOf(c.quad, v.at);
+            EXPECT_NEAR(v.texel.x, t.x, 0.01f);
+            EXPECT_NEAR(v.texel.y, t.y, 0.01f);
+        }
+    }
+}
+
+// The texel (column, row) that `r` shows at the screen point (x, y).
+std::pair<int, int> texelAt(const ClipRect& r, float x, float y) {
+    int u = static_cast<int>(std::floor((x - r.x) / r.w * r.sw));
+    int v = static_cast<int>(std::floor((y - r.y) / r.h * r.sh));
+    return {r.flipX ? r.sx + r.sw - 1 - u : r.sx + u, r.flipY ? r.sy + r.sh - 1 - v : r.sy + v};
+}
+
+TEST(QuadClipTest, AnUprightCutShowsEachTexelWhereItWasAndStaysNearTheTarget) {
+    constexpr float W = 1080, H = 2340, kSlack = 32;
+    struct Case {
+        const char* name;
+        ClipRect rect;
+        int copies;
+    };
+    const Case cases[] = {
+        {"a picture half off the left", {-480, 100, 960, 300, 0, 0, 640, 200}, 1},
+        {"the same mirrored", {-480, 100, 960, 300, 0, 0, 640, 200, true}, 1},
+        {"off the bottom and right, mirrored both ways",
+         {900, 2200, 400, 400, 10, 20, 30, 40, true, true},
+         1},
+        {"a stretched pixel far past every edge", {-30000, -30000, 60000, 60000, 5, 5, 1, 1}, 1},
+        {"three texels, the middle one over the whole target", {-5000, -10000, 11080, 22340, 0, 0, 3, 3}, 1},
+        {"big texels crossing every edge", {-100, -100, 1280, 2540, 0, 0, 4, 4}, 9},
+        {"the same mirrored", {-100, -100, 1280, 2540, 0, 0, 4, 4, true, true}, 9},
+        {"wholly inside", {10, 10, 64, 64, 0, 0, 32, 32}, 1},
+        {"wholly outside", {-100, 10, 64, 64, 0, 0, 32, 32}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClippedRects cut = clipUpright(c.rect, W, H, kSlack);
+        ASSERT_EQ(cut.count, c.copies);
+        float visible = std::max(0.0f, std::min(c.rect.x + c.rect.w, W) - std::max(c.rect.x, 0.0f)) *
+                        std::max(0.0f, std::min(c.rect.y + c.rect.h, H) - std::max(c.rect.y, 0.0f));
+        float covered = 0;
+        for (int i = 0; i < cut.count; i++) {
+            const ClipRect& r = cut.rects[i];
+            EXPECT_TRUE(r.x >= -kSlack && r.y >= -kSlack && r.x + r.w <= W + kSlack &&
+                        r.y + r.h <= H + kSlack)
+                << r.x << ", " << r.y << ", " << r.w << " x " << r.h;
+            EXPECT_TRUE(r.sw > 0 && r.sh > 0 && r.sx >= c.rect.sx && r.sx + r.sw <= c.rect.sx + c.rect.sw &&
+                        r.sy >= c.rect.sy && r.sy + r.sh <= c.rect.sy + c.rect.sh);
+            float x0 = std::max(r.x, 0.0f), x1 = std::min(r.x + r.w, W);
+            float y0 = std::max(r.y, 0.0f), y1 = std::min(r.y + r.h, H);
+            covered += (x1 - x0) * (y1 - y0);
+            // Inside the copy, near its corners and at its centre, it shows the texel the whole
+            // quad shows there.
+            for (auto [x, y] : {std::pair{x0 + 0.5f, y0 + 0.5f},
+                                {x1 - 0.5f, y1 - 0.5f},
+                                {x0 + 0.5f, y1 - 0.5f},
+                                {(x0 + x1) / 2, (y0 + y1) / 2}})
+                EXPECT_EQ(texelAt(r, x, y), texelAt(c.rect, x, y)) << x << ", " << y;
+        }
+        EXPECT_NEAR(covered, visible, visible * 1e-4f) << "the copies cover what shows, once";
+    }
 }
 
 }  // namespace

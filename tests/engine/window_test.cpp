@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -305,6 +306,38 @@ TEST_F(WindowEventsTest, ClosingEndsTheRun) {
     push(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_FALSE(window.pumpEvents(engine));
     EXPECT_TRUE(pauses().empty());
+}
+
+TEST(WindowOpenerTest, AnAddressCountsAsOpenedOnlyWhenTheDesktopHasAnOpener) {
+    // SDL starts xdg-open in the background and reports success even when there is none, so a
+    // share without a browser used to look opened.
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "empty");
+    std::filesystem::create_directories(dir / "opener");
+    dir.write("opener/xdg-open", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(dir / "opener/xdg-open", std::filesystem::perms::owner_all);
+    const char* before = std::getenv("PATH");
+    std::string saved = before ? before : "";
+    struct Case {
+        const char* name;
+        std::string path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no opener on the path", (dir / "empty").string(), false},
+        {"an opener after an empty entry", ":" + (dir / "empty").string() + ":" + (dir / "opener").string(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("PATH", c.path.c_str(), 1);
+        Engine engine;
+        Window window;
+        window.attach(engine);
+        EXPECT_EQ(engine.platform().tryOpenUrl("https://example.com/"), c.opens);
+        EXPECT_TRUE(engine.platform().copyText) << "a window run has a clipboard";
+    }
+    setenv("PATH", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,11 @@
 #include "data/settings/project_setting.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_root.h"
 #include "native/desktop_overlay.h"
@@ -117,6 +123,34 @@ struct DesktopRun {
         eng::Label* label = o ? o->getComponent<eng::Label>() : nullptr;
         return label ? label->text : "<no label at " + path + ">";
     }
+    std::string notice() {
+        eng::SceneObject* o = engine_.find(std::string(DesktopOverlay::kNoticeObjectName) + "/Text");
+        eng::Label* label = o ? o->getComponent<eng::Label>() : nullptr;
+        return label ? label->text : "<no notice>";
+    }
+    // The leaderboard table as one line: "Board: 1. 50, 2. 30 (you) | Other: No scores yet".
+    std::string table() {
+        eng::SceneObject* t = overlay("Dialog/Table");
+        if (!t) return "<no table>";
+        std::string out;
+        auto textOf = [](eng::SceneObject* o) {
+            eng::Label* l = o ? o->getComponent<eng::Label>() : nullptr;
+            return l ? l->text : std::string("?");
+        };
+        for (std::size_t i = 0; i < t->childCount(); i++) {
+            eng::SceneObject* section = t->child(i);
+            if (section->name() == "More") {
+                out += " | " + textOf(section);
+                continue;
+            }
+            out += (out.empty() ? "" : " | ") + textOf(section->find("Heading")) + ":";
+            if (eng::SceneObject* empty = section->find("Empty")) out += " " + textOf(empty);
+            for (int r = 1; eng::SceneObject* row = section->find("Row" + std::to_string(r)); r++)
+                out += std::string(r > 1 ? "," : "") + " " + textOf(row->find("Rank")) + " " +
+                       textOf(row->find("Score")) + (row->find("You") ? " (you)" : "");
+        }
+        return out;
+    }
     // Clicks a button of the overlay and lets the frame end.
     void press(const std::string& caption) {
         eng::SceneObject* button = overlay("Dialog/" + caption);
@@ -152,6 +186,30 @@ std::vector<std::filesystem::path> asideFiles(const std::filesystem::path& dir, 
     for (const auto& e : std::filesystem::directory_iterator(dir))
         if (e.path().filename().string().rfind(name + ".corrupt-", 0) == 0) found.push_back(e.path());
     return found;
+}
+
+// Where a graphic of the overlay is drawn, in reference units (the overlay's root is at the origin).
+struct Box {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool inside(const Box& o) const {
+        return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+    }
+};
+std::optional<Box> boxOf(const eng::SceneObject& o) {
+    const eng::Graphic* g = o.getComponent<eng::Graphic>();
+    eng::Vec2 min, max;
+    if (!g || !g->localBounds(min, max)) return std::nullopt;
+    eng::Vec2 at = o.position().xy();
+    return Box{at.x + min.x, at.y + min.y, at.x + max.x, at.y + max.y};
+}
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "[" << b.left << ", " << b.bottom << " .. " << b.right << ", " << b.top << "]";
+}
+void forEachBelow(eng::SceneObject& o, const std::function<void(eng::SceneObject&)>& f) {
+    for (std::size_t i = 0; i < o.childCount(); i++) {
+        f(*o.child(i));
+        forEachBelow(*o.child(i), f);
+    }
 }
 
 TEST(DesktopPluginTest, RewardedVideoEndsAsTheAdsModeSays) {
@@ -446,15 +504,15 @@ TEST(DesktopPluginTest, ScoresSurviveANewPluginOnTheSameDataFolder) {
 
     DesktopRun second(DesktopPlugin::AdMode::Watch, data.path());
     second.bridge().call("showLeaderBoard", {0});
-    EXPECT_EQ(second.text("Dialog/Body"),
-              "Endless\n1. 50   2. 30   3. 20\n\n30 seconds\n1. 7\n\n60 seconds\nNo scores yet\n\n"
-              "Board 7\n1. 12");
+    EXPECT_EQ(second.table(),
+              "Endless: 1. 50, 2. 30, 3. 20 (you) | 30 seconds: 1. 7 (you) | 60 seconds: No scores yet | "
+              "Board 7: 1. 12 (you)");
     second.bridge().call("getUserRanking", {});
     second.frames(2);
     EXPECT_EQ(second.rankLabel_->ranks, (std::vector<std::string>{"3"}));
 }
 
-TEST(DesktopPluginTest, TheLeaderboardShowsTheBestFiveAndKeepsTheBestThousand) {
+TEST(DesktopPluginTest, TheLeaderboardShowsTheBestThreeAndTheOwnRankAndKeepsTheBestThousand) {
     eng::test::TempDir data;
     {
         // A board already full: scores 1000 down to 1, as a thousand earlier plays left it.
@@ -467,8 +525,10 @@ TEST(DesktopPluginTest, TheLeaderboardShowsTheBestFiveAndKeepsTheBestThousand) {
         for (int score = 1001; score <= 1003; score++) run.bridge().call("reportScore", {1, score});
         run.bridge().call("reportScore", {1, 2});  // below every kept score, yet the latest
         run.bridge().call("showLeaderBoard", {0});
-        EXPECT_EQ(run.text("Dialog/Body").substr(0, 45), "Endless\n1. 1003   2. 1002   3. 1001   4. 1000");
-        EXPECT_EQ(run.text("Dialog/Body").find("6. "), std::string::npos);
+        // The latest score, below every kept one, is ranked after them all.
+        EXPECT_EQ(run.table(),
+                  "Endless: 1. 1003, 2. 1002, 3. 1001, 1001. 2 (you) | 30 seconds: No scores yet | "
+                  "60 seconds: No scores yet");
     }
     DesktopRun again(DesktopPlugin::AdMode::Watch, data.path());
     auto doc = nlohmann::json::parse(readText(data / DesktopPlugin::kLeaderboardsFile));
@@ -649,6 +709,143 @@ TEST(DesktopPluginTest, MoreAppsCallsOpenThePageTheirSettingNames) {
         }
         EXPECT_EQ(run.opened_, (std::vector<std::string>{c.page}));
     }
+}
+
+TEST(DesktopPluginTest, TheLeaderboardTableFitsItsFrameAtEveryScreenSize) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::int32_t>>
+            scores;            // reported in order; the last per board is its latest
+        const char* lastLine;  // how the table ends
+    };
+    std::vector<std::pair<int, std::int32_t>> three, nine;
+    for (int board : {1, 2, 3}) {
+        for (std::int32_t score : {2147483647, 2147483646, 2000000000, 1999999999})
+            three.push_back({board, score});
+        three.push_back({board, -2147483647 - 1});  // the latest, below the best: its own row
+    }
+    for (int board = 1; board <= 9; board++)
+        for (std::int32_t score : {900000000, 800000000, 700000000, 600000000, -5})
+            nine.push_back({board, score});
+    const Case cases[] = {
+        {"three boards with long scores, each player's own rank below the best", three, "-2147483648 (you)"},
+        {"nine boards", nine, "more boards"},
+    };
+    for (const Case& c : cases) {
+        for (eng::Screen screen :
+             {eng::Screen{640, 1136}, eng::Screen{1080, 2340}, eng::Screen{1536, 2048}}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(screen.width) + " x " +
+                         std::to_string(screen.height));
+            DesktopRun run(DesktopPlugin::AdMode::Watch);
+            run.engine_.resources().setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
+            run.engine_.screen() = screen;
+            std::string error;
+            auto renderer = eng::RenderModule::headless(run.engine_, error);
+            ASSERT_TRUE(renderer) << error;
+            run.engine_.addModule(renderer);
+            for (auto [board, score] : c.scores) run.bridge().call("reportScore", {board, score});
+            run.bridge().call("showLeaderBoard", {0});
+            run.frames(2);  // labels know their size once drawn
+
+            std::string table = run.table();
+            EXPECT_NE(table.find(c.lastLine), std::string::npos) << table;
+            EXPECT_EQ(table.rfind(c.lastLine) + std::string(c.lastLine).size(), table.size()) << table;
+            eng::SceneObject* dialog = run.overlay("Dialog");
+            ASSERT_NE(dialog, nullptr);
+            std::optional<Box> frame = boxOf(*dialog), ribbon = boxOf(*run.overlay("Dialog/Title/Ribbon")),
+                               close = boxOf(*run.overlay("Dialog/Close"));
+            ASSERT_TRUE(frame && ribbon && close);
+            EXPECT_EQ(run.overlay("Dialog")->getComponent<eng::Sprite>()->spriteName, "popup_frame_board");
+            int lines = 0;
+            float lowest = frame->top;
+            forEachBelow(*dialog, [&](eng::SceneObject& o) {
+                if (!o.getComponent<eng::Label>()) return;
+                std::optional<Box> b = boxOf(o);
+                ASSERT_TRUE(b) << o.path() << " has no size: it was not drawn";
+                EXPECT_TRUE(b->inside(*frame)) << o.path() << " " << *b << " leaves the frame " << *frame;
+                if (!o.isDescendantOf(*run.overlay("Dialog/Table"))) return;
+                lines++;
+                EXPECT_LT(b->top, ribbon->bottom) << o.path() << " " << *b << " runs into the title";
+                EXPECT_GT(b->bottom, close->top) << o.path() << " " << *b << " runs under Close";
+                EXPECT_LT(b->right, frame->right - 20) << o.path();
+                EXPECT_GT(b->left, frame->left + 20) << o.path();
+                lowest = std::min(lowest, b->bottom);
+            });
+            EXPECT_GT(lines, 12);
+            // Rows of one section never overlap: each lies below the one before.
+            forEachBelow(*run.overlay("Dialog/Table"), [&](eng::SceneObject& section) {
+                float above = frame->top;
+                for (int r = 1; eng::SceneObject* row = section.find("Row" + std::to_string(r)); r++) {
+                    std::optional<Box> score = boxOf(*row->find("Score"));
+                    ASSERT_TRUE(score);
+                    EXPECT_LE(score->top, above + 0.5f) << row->path();
+                    above = score->bottom;
+                }
+            });
+        }
+    }
+}
+
+TEST(DesktopPluginTest, TheDimmerCoversTheWholeViewAtEverySizeAndFollowsIt) {
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    run.bridge().call("showLeaderBoard", {0});
+    for (eng::Screen screen : {eng::Screen{640, 1136}, eng::Screen{1536, 2048}, eng::Screen{1080, 2340},
+                               eng::Screen{2340, 1080}, eng::Screen{640, 1136}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        run.engine_.screen() = screen;
+        run.frames(1);
+        eng::Panel* dimmer = run.overlay("Dimmer")->getComponent<eng::Panel>();
+        float scale = screen.scaleFromReference();
+        // The view in reference units, and a unit over it on each side, never the 20000 it once was.
+        EXPECT_NEAR(dimmer->width, screen.width / scale + 2, 0.01f);
+        EXPECT_NEAR(dimmer->height, screen.height / scale + 2, 0.01f);
+        EXPECT_TRUE(dimmer->takesClicks);
+    }
+}
+
+TEST(DesktopPluginTest, AShareTellsThePlayerWhatHappenedAndCopiesTheTextWithoutABrowser) {
+    struct Case {
+        const char* name;
+        bool browser;
+        bool clipboard;  // false: none at all, as in a headless run
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"a browser", true, true, "The share page is open in your browser."},
+        {"no browser, a clipboard", false, true,
+         "No browser could open the share page.\nThe text is copied to the clipboard."},
+        {"no browser, no clipboard", false, false,
+         "No browser could open the share page,\nand there is no clipboard to copy the text to."},
+    };
+    const std::string text = "スコア：12 #StackTumble 😀";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        std::vector<std::string> copied;
+        run.engine_.platform().openUrl = [&](const std::string&) { return c.browser; };
+        if (c.clipboard) {
+            run.engine_.platform().copyText = [&](const std::string& t) {
+                copied.push_back(t);
+                return true;
+            };
+        }
+        run.bridge().call("launchTwitterWithMessage", {text});
+        run.frames(1);
+        EXPECT_EQ(run.notice(), c.notice);
+        EXPECT_EQ(copied,
+                  c.browser || !c.clipboard ? std::vector<std::string>{} : std::vector<std::string>{text});
+        EXPECT_EQ(run.overlay(), nullptr) << "a notice is no dialog: the game goes on under it";
+        run.frames(static_cast<int>(DesktopPlugin::kNoticeSeconds * 60) + 2);
+        EXPECT_EQ(run.engine_.find(DesktopOverlay::kNoticeObjectName), nullptr);
+    }
+
+    // With a picture, the notice says where it is kept.
+    DesktopRun run(DesktopPlugin::AdMode::Watch);
+    run.dir_.write("Screenshot.png", "picture");
+    run.bridge().call("launchTwitterWithImage", {text, (run.dir_ / "Screenshot.png").string()});
+    run.frames(1);
+    EXPECT_EQ(run.notice(),
+              "The share page is open in your browser.\nThe picture is kept as Shares/share-1.png.");
 }
 
 TEST(PercentEncodingTest, BrokenEscapesDoNotDecode) {

@@ -67,7 +67,7 @@ bool panel(Canvas& c) {
         PathFn p = [&](cairo_t* k) {
             roundedRect(k, line / 2, line / 2, w - line, h - line, (h - line) / 2);
         };
-        fillPath(cr, p, Color{1, 1, 1, 0.88});
+        fillPath(cr, p, c.args().contains("color") ? c.colorArg("color", "") : Color{1, 1, 1, 0.88});
         edgeBand(cr, p, 0, -4, Color::hex("#D9CBB8").withAlpha(0.7));
         stroke(cr, p, kUiInk, line);
         return true;
