@@ -98,7 +98,7 @@ public:
 std::shared_ptr<eng::Atlas> interfaceAtlas(eng::Engine& engine) {
     static bool warned = false;
     std::string error;
-    auto atlas = engine.resources().tryLoad<eng::Atlas>(DesktopOverlay::kAtlas, error);
+    auto atlas = eng::Resources::of(engine).tryLoad<eng::Atlas>(DesktopOverlay::kAtlas, error);
     if (!atlas && !warned) {
         warned = true;
         eng::Log::warning("desktop plug-in: no interface pictures (" + error + "); dialogs are drawn plain");

@@ -737,7 +737,7 @@ TEST(DesktopPluginTest, TheLeaderboardTableFitsItsFrameAtEveryScreenSize) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(screen.width) + " x " +
                          std::to_string(screen.height));
             DesktopRun run(DesktopPlugin::AdMode::Watch);
-            run.engine_.resources().setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
+            eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
             run.engine_.screen() = screen;
             std::string error;
             auto renderer = eng::RenderModule::headless(run.engine_, error);
