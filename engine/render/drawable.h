@@ -26,6 +26,13 @@ public:
         (void)max;
         return false;
     }
+    /// The local rectangle it takes when `ctx`'s camera draws it (a label first lays its text out
+    /// at that camera's pixel scale); false when it has none. Drawables wholly outside the view
+    /// by this rectangle are not drawn.
+    virtual bool drawBounds(DrawContext& ctx, Vec2& min, Vec2& max) {
+        (void)ctx;
+        return localBounds(min, max);
+    }
     /// A tap on it is taken by the interface and clicks its object.
     virtual bool isClickTarget() const { return false; }
     /// Whether a world point lies on it.

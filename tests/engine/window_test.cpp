@@ -10,7 +10,11 @@
 #include <set>
 #include <string>
 
+#include "engine/assets/content.h"
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/ui_module.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
 #include "tests/support/test_pictures.h"
@@ -170,6 +174,51 @@ TEST_F(DisplayWindowTest, ScreenshotsShowTheSceneAndTheTappedButton) {
     Vec2 t0 = s.fromReference({120, 95}), t1 = s.fromReference({520, 160});
     SDL_Rect title{int(t0.x), int(t0.y), int(t1.x - t0.x), int(t1.y - t0.y)};
     EXPECT_LT(meanDifference(a, b, title), 1);
+}
+
+TEST_F(DisplayWindowTest, AHeadlessScreenshotMatchesTheWindowsPictureOfTheSameFrame) {
+    // One engine, drawn by a window and by an off-screen renderer that draws only when asked.
+    Window window;
+    std::string error;
+    ASSERT_TRUE(window.open(360, 640, error)) << error;
+    Engine engine;
+    engine.resources().setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+    engine.addModule(std::make_shared<UiModule>());
+    auto onScreen = RenderModule::forWindow(engine, window.sdl(), error);
+    ASSERT_TRUE(onScreen) << error;
+    auto offScreen = RenderModule::headless(engine, error);
+    ASSERT_TRUE(offScreen) << error;
+    engine.addModule(onScreen);
+    engine.addModule(offScreen);
+    ASSERT_EQ(loadBuildList(engine), "");
+    ASSERT_EQ(engine.loadSceneNow("Basics"), "");
+    for (int i = 0; i < 20; i++) engine.frame(1.0f / 60);
+    EXPECT_EQ(offScreen->picturesDrawn(), 0);
+    offScreen->requestPicture();
+    engine.frame(1.0f / 60);
+
+    test::TempDir dir;
+    auto shown = dir / "window.png", headless = dir / "headless.png";
+    ASSERT_TRUE(onScreen->screenshot(shown.string(), error)) << error;
+    ASSERT_TRUE(offScreen->screenshot(headless.string(), error)) << error;
+    EXPECT_EQ(offScreen->picturesDrawn(), 1);
+    test::Picture a, b;
+    ASSERT_TRUE(test::readPng(shown, a));
+    ASSERT_TRUE(test::readPng(headless, b));
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    std::set<std::uint32_t> colours;
+    int far = 0;
+    for (int y = 0; y < a.height; y++)
+        for (int x = 0; x < a.width; x++) {
+            auto p = a.at(x, y), q = b.at(x, y);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+            for (int c = 0; c < 3; c++) far += std::abs(int(p[c]) - int(q[c])) > 48 ? 1 : 0;
+        }
+    EXPECT_GT(colours.size(), 10u) << "the window's picture looks blank";
+    // Renderers filter edges and glyphs a little differently; the pictures agree everywhere else.
+    EXPECT_LT(meanDifference(a, b, {0, 0, a.width, a.height}), 1.5);
+    EXPECT_LT(far, a.width * a.height * 3 * 15 / 1000);
 }
 
 TEST_F(DisplayWindowTest, FramesEndAWindowRun) {
