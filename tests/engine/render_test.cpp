@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pictures.h"
 
@@ -22,6 +25,11 @@ namespace eng {
 namespace {
 
 using test::Rgba;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 constexpr Rgba kBackground{10, 20, 30, 255};
 constexpr Rgba kRed{255, 0, 0, 255};
@@ -284,6 +292,59 @@ TEST_F(RenderTest, TheSurfaceFollowsTheScreenSize) {
     // A camera of size 100 on a 100 pixel high screen: half a pixel per unit, centred.
     EXPECT_EQ(f.at(150, 50), kRed);
     EXPECT_EQ(f.at(158, 50), kBackground);
+}
+
+TEST_F(RenderTest, PicturePacksAreReadWhenTheyMatchThePng) {
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("halves", {0, 0}, {64, 64});
+    const auto png = dir / "Atlas/Test.png", pack = dir / "Atlas/Test.stpx";
+    const FramePixels fromPng = draw();
+    ASSERT_EQ(fromPng.at(84, 100), kRed);
+    ASSERT_EQ(fromPng.at(116, 100), kGreen);
+    ASSERT_EQ(test::runProcess(ST_PIXEL_PACK, {(dir / "Atlas").string()}).exitCode, 0);
+    ASSERT_TRUE(std::filesystem::exists(pack));
+    const std::string pngBytes = readFile(png), packBytes = readFile(pack);
+    const auto pngTime = std::filesystem::last_write_time(png);
+
+    // Another picture of the same frames, all blue, for a PNG changed after the pack was made.
+    test::writePng(dir / "Blue.png", 64, 32, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    const std::string bluePng = readFile(dir / "Blue.png");
+
+    enum class Png { Garbled, Same, Changed };
+    struct Case {
+        const char* name;
+        Png png;          // Garbled keeps its header, size and time: only the pack can give the picture
+        bool damagePack;  // cut short
+        Rgba left;        // what the left half of "halves" shows
+        const char* warning;
+    } cases[] = {
+        {"a pack of this PNG", Png::Garbled, false, kRed, nullptr},
+        {"a pack of an older PNG", Png::Changed, false, Rgba{0, 0, 255, 255}, nullptr},
+        {"a damaged pack", Png::Same, true, kRed, "could not be unpacked; reading the PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("Atlas/Test.png", c.png == Png::Garbled
+                                        ? pngBytes.substr(0, 33) + std::string(pngBytes.size() - 33, 'x')
+                                    : c.png == Png::Changed ? bluePng
+                                                            : pngBytes);
+        std::filesystem::last_write_time(png,
+                                         c.png == Png::Changed ? pngTime + std::chrono::seconds(5) : pngTime);
+        dir.write("Atlas/Test.stpx", c.damagePack ? packBytes.substr(0, packBytes.size() - 10) : packBytes);
+        LogCapture log;
+        engine.resources().clear();
+        s->atlas = engine.resources().load<Atlas>("Atlas/Test");
+        ASSERT_TRUE(s->atlas);
+        FramePixels f = draw();
+        EXPECT_EQ(f.at(84, 100), c.left);
+        if (c.png != Png::Changed) {
+            EXPECT_EQ(f.rgba, fromPng.rgba) << "the picture differs from the PNG's";
+        }
+        EXPECT_EQ(log.count(LogLevel::Error, "cannot read the image"), 0);
+        if (c.warning) {
+            EXPECT_EQ(log.count(LogLevel::Warning, c.warning), 1);
+        }
+    }
 }
 
 TEST_F(RenderTest, OnlyWhatReachesTheViewIsDrawn) {
