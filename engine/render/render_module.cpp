@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/drawable.h"
+#include "engine/render/gpu_texture.h"
 
 namespace eng {
 
@@ -68,10 +70,28 @@ std::shared_ptr<RenderModule> RenderModule::forWindow(Engine& engine, SDL_Window
     if (SDL_GetRendererInfo(m->renderer_, &info) == 0)
         m->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m->token_ = std::make_shared<char>(0);
+    // A scene's pictures are read as it loads, not in the first frame that shows them. The
+    // handler outlives no renderer: it watches the token, which goes with the renderer.
+    std::weak_ptr<char> alive = m->token_;
+    RenderModule* self = m.get();
+    engine.sceneLoaded().subscribe([alive, self](Scene& scene, LoadMode) {
+        if (!alive.expired()) self->readPicturesOf(scene);
+    });
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m->renderer_, &w, &h) == 0 && w > 0 && h > 0) engine.screen() = {w, h};
     Log::info("renderer: " + m->rendererName() + (m->vsync_ ? " with vsync" : ""));
     return m;
+}
+
+void RenderModule::readPicturesOf(const Scene& scene) {
+    std::vector<PictureSource> pictures;
+    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->pictures(pictures);
+        for (std::size_t i = 0; i < o.childCount(); i++) visit(*o.child(i));
+    };
+    for (std::size_t i = 0; i < scene.rootCount(); i++) visit(*scene.root(i));
+    for (const PictureSource& p : pictures) GpuTexture::read(renderer_, token_, *p.slot, *p.file);
 }
 
 std::string RenderModule::rendererName() const {

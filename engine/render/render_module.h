@@ -34,7 +34,8 @@ struct DrawStats {
 /// Draws the cameras by ascending depth (each clears to its background when asked), each with its
 /// drawables (see collectViews), skipping what lies wholly outside the view. Into a window every
 /// frame, or headless into an off-screen software surface of the engine's screen size, so
-/// screenshots need no display. Headless, a picture is drawn only when one is asked for: by
+/// screenshots need no display. A window reads the pictures of a scene's drawables when the scene
+/// loads; headless they are read when first drawn. Headless, a picture is drawn only when asked for: by
 /// readFrame or a screenshot, by requestPicture for the coming frame, or every frame with
 /// setDrawEveryFrame.
 class RenderModule : public EngineModule {
@@ -74,6 +75,7 @@ private:
     bool ensureTarget(int width, int height);
     void drawScene(Engine& engine);
     void drawFrame(Engine& engine, bool present);
+    void readPicturesOf(const Scene& scene);
     void dropRenderer();
 
     Engine& engine_;

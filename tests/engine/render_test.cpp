@@ -347,6 +347,22 @@ TEST_F(RenderTest, PicturePacksAreReadWhenTheyMatchThePng) {
     }
 }
 
+TEST_F(RenderTest, HeadlessPicturesAreReadWhenFirstDrawn) {
+    // A window reads a scene's pictures as it loads (DisplayWindowTest); headless, a run that
+    // draws nothing reads none.
+    dir.write("build.json", R"({"kind": "build", "scenes": ["Blocks"]})");
+    dir.write("Scenes/Blocks.json", R"({"kind": "scene", "objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "size": 100}]},
+        {"name": "Block", "components": [{"type": "Sprite", "atlas": "Atlas/Test", "spriteName": "white",
+                                          "width": 40, "height": 40}]}]})");
+    ASSERT_EQ(loadBuildList(engine), "");
+    ASSERT_EQ(engine.loadSceneNow("Blocks"), "");
+    for (int i = 0; i < 3; i++) engine.frame(1.0f / 60);
+    EXPECT_EQ(atlas->renderData, nullptr);
+    EXPECT_EQ(draw().at(100, 100), (Rgba{255, 255, 255, 255}));
+    EXPECT_NE(atlas->renderData, nullptr);
+}
+
 TEST_F(RenderTest, OnlyWhatReachesTheViewIsDrawn) {
     // Each sprite has an atlas of its own: an atlas whose pixels were never read was never drawn.
     struct Case {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "engine/assets/atlas.h"
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -219,6 +220,29 @@ TEST_F(DisplayWindowTest, AHeadlessScreenshotMatchesTheWindowsPictureOfTheSameFr
     // Renderers filter edges and glyphs a little differently; the pictures agree everywhere else.
     EXPECT_LT(meanDifference(a, b, {0, 0, a.width, a.height}), 1.5);
     EXPECT_LT(far, a.width * a.height * 3 * 15 / 1000);
+}
+
+TEST_F(DisplayWindowTest, AWindowReadsAScenesPicturesAsItLoads) {
+    test::TempDir dir;
+    test::writeTestAtlas(dir);
+    dir.write("build.json", R"({"kind": "build", "scenes": ["Blocks"]})");
+    dir.write("Scenes/Blocks.json", R"({"kind": "scene", "objects": [
+        {"name": "Hidden", "active": false, "components": [{"type": "Sprite", "atlas": "Atlas/Test",
+                                                            "spriteName": "white"}]}]})");
+    Window window;
+    std::string error;
+    ASSERT_TRUE(window.open(200, 200, error)) << error;
+    Engine engine;
+    engine.resources().setRoots({dir.path()});
+    auto renderer = RenderModule::forWindow(engine, window.sdl(), error);
+    ASSERT_TRUE(renderer) << error;
+    engine.addModule(renderer);
+    ASSERT_EQ(loadBuildList(engine), "");
+    auto atlas = engine.resources().load<Atlas>("Atlas/Test");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->renderData, nullptr);
+    ASSERT_EQ(engine.loadSceneNow("Blocks"), "");
+    EXPECT_NE(atlas->renderData, nullptr) << "the scene's atlas was not read as it loaded";
 }
 
 TEST_F(DisplayWindowTest, FramesEndAWindowRun) {
