@@ -24,23 +24,19 @@
 namespace eng::bench {
 namespace {
 
-// Runs the game headless for `frames` frames in a fresh data folder; wall seconds and peak memory.
-bool runGame(const test::TempDir& data, const std::string& frames, double& seconds, long& peakKb) {
+// Runs the game headless in a fresh data folder with `args`; wall seconds and peak memory.
+bool runGame(const test::TempDir& data, std::vector<std::string> args, double& seconds, long& peakKb) {
+    args.insert(args.begin(), {ST_EXECUTABLE, "--headless", "--data-dir", data.path().string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
-        std::string exe = ST_EXECUTABLE, dataDir = data.path().string();
-        std::vector<char*> argv{exe.data(),
-                                const_cast<char*>("--headless"),
-                                const_cast<char*>("--frames"),
-                                const_cast<char*>(frames.c_str()),
-                                const_cast<char*>("--data-dir"),
-                                dataDir.data(),
-                                nullptr};
         int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);
-        execv(exe.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
@@ -51,18 +47,30 @@ bool runGame(const test::TempDir& data, const std::string& frames, double& secon
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The whole process: start, content, the title scene and its first frame, quitting.
+// The whole process: start, content, the title scene and its first frame, quitting. With a
+// screenshot, the first frame's picture is drawn too (the interface atlas read).
 void LaunchToFirstTitleFrame(benchmark::State& state) {
     test::TempDir data;
+    std::vector<std::string> args{"--frames", "1"};
+    if (state.range(0)) {
+        auto script = data.write("shot.txt", "screenshot " + (data / "title.png").string() + "\nwait 1\n");
+        args = {"--script", script.string()};
+    }
     long peakKb = 0;
     for (auto _ : state) {
         double seconds = 0;
-        if (!runGame(data, "1", seconds, peakKb)) state.SkipWithError("the game did not run");
+        if (!runGame(data, args, seconds, peakKb)) state.SkipWithError("the game did not run");
         state.SetIterationTime(seconds);
     }
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
-BENCHMARK(LaunchToFirstTitleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(LaunchToFirstTitleFrame)
+    ->ArgName("screenshot")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 // An engine set up as the headless runner sets it up, the game's hooks included.
 struct RunnerEngine {
