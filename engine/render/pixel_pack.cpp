@@ -44,7 +44,7 @@ std::shared_ptr<GpuTexture> loadPixelPack(SDL_Renderer* renderer, const std::fil
     if (!in || bytes.size() < kHeaderSize ||
         !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
         std::memcmp(bytes.data(), "STPX", 4) != 0 || field<std::uint32_t>(bytes, 4) != kVersion) {
-        Log::warning("'" + file.string() + "' is not a picture pack; reading the PNG");
+        Log::warning(inQuotes(file.string()) + " is not a picture pack; reading the PNG");
         return nullptr;
     }
     // A pack of an older PNG: the content changed since the build.
@@ -57,7 +57,7 @@ std::shared_ptr<GpuTexture> loadPixelPack(SDL_Renderer* renderer, const std::fil
     const std::size_t packedSize = bytes.size() - kHeaderSize;
     if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide ||
         ZSTD_getFrameContentSize(packed, packedSize) != size) {
-        Log::warning("'" + file.string() + "' is damaged; reading the PNG");
+        Log::warning(inQuotes(file.string()) + " is damaged; reading the PNG");
         return nullptr;
     }
 
@@ -87,7 +87,7 @@ std::shared_ptr<GpuTexture> loadPixelPack(SDL_Renderer* renderer, const std::fil
     }
     if (!ok) {
         SDL_DestroyTexture(t);
-        Log::warning("'" + file.string() + "' could not be unpacked; reading the PNG");
+        Log::warning(inQuotes(file.string()) + " could not be unpacked; reading the PNG");
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
