@@ -38,13 +38,22 @@ std::shared_ptr<GpuTexture> loadPixelPack(SDL_Renderer* renderer, const std::fil
     auto pngTime = std::filesystem::last_write_time(png, ec);
     if (ec) return nullptr;
 
+    // Built by appending: GCC 12 at -O3 warns falsely about a literal put in front of a string.
+    auto fallBack = [&file](const char* why) {
+        std::string message(1, '\'');
+        message += file.string();
+        message += "' ";
+        message += why;
+        message += "; reading the PNG";
+        Log::warning(message);
+    };
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     std::vector<char> bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
     in.seekg(0);
     if (!in || bytes.size() < kHeaderSize ||
         !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
         std::memcmp(bytes.data(), "STPX", 4) != 0 || field<std::uint32_t>(bytes, 4) != kVersion) {
-        Log::warning(inQuotes(file.string()) + " is not a picture pack; reading the PNG");
+        fallBack("is not a picture pack");
         return nullptr;
     }
     // A pack of an older PNG: the content changed since the build.
@@ -57,7 +66,7 @@ std::shared_ptr<GpuTexture> loadPixelPack(SDL_Renderer* renderer, const std::fil
     const std::size_t packedSize = bytes.size() - kHeaderSize;
     if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide ||
         ZSTD_getFrameContentSize(packed, packedSize) != size) {
-        Log::warning(inQuotes(file.string()) + " is damaged; reading the PNG");
+        fallBack("is damaged");
         return nullptr;
     }
 
@@ -87,7 +96,7 @@ std::shared_ptr<GpuTexture> loadPixelPack(SDL_Renderer* renderer, const std::fil
     }
     if (!ok) {
         SDL_DestroyTexture(t);
-        Log::warning(inQuotes(file.string()) + " could not be unpacked; reading the PNG");
+        fallBack("could not be unpacked");
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
