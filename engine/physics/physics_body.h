@@ -27,6 +27,7 @@ struct PhysicsBody {
     Vec2 bodyPosition;
     float bodyAngle = 0;
     Vec2 scale{1, 1};
+    bool awakeAtPull = true;  // Box2D's awake flag when the body was last read back
     int layer = 0;
     std::size_t index = 0;  // in PhysicsWorld's list
 };

@@ -373,13 +373,34 @@ void PhysicsWorld::step() {
     dispatchTriggers();
 }
 
+namespace {
+
+// Where an object stands, as position(), eulerAngles() and lossyScale() give it; a root object's
+// own values without a call, as most bodies are roots and this runs for every body every step.
+struct Pose {
+    Vec2 position;
+    float angle;
+    Vec2 scale;
+    bool active;
+};
+
+Pose poseOf(const SceneObject& o) {
+    if (!o.parent()) {
+        Vec3 p = o.localPosition(), s = o.localScale();
+        return {{p.x, p.y}, o.localEulerAngles().z, {s.x, s.y}, o.activeSelf() && !o.isPrototype()};
+    }
+    return {o.position().xy(), o.eulerAngles().z, planarScale(o), o.activeInHierarchy()};
+}
+
+}  // namespace
+
 void PhysicsWorld::pushObjects() {
     for (auto& rec : bodies_) {
         PhysicsBody& b = *rec;
         SceneObject& o = *b.object;
+        const Pose pose = poseOf(o);
         // There is no activation hook: follow the object's state here.
-        bool enabled =
-            o.activeInHierarchy() && !o.isDestroyPending() && (!b.rigidbody || b.rigidbody->enabled());
+        bool enabled = pose.active && !o.isDestroyPending() && (!b.rigidbody || b.rigidbody->enabled());
         if (b.body->IsEnabled() != enabled) b.body->SetEnabled(enabled);
         if (!enabled) continue;
 
@@ -390,8 +411,8 @@ void PhysicsWorld::pushObjects() {
                 buildFixtures(*c);
                 massChanged = true;
             }
-        if (Vec2 scale = planarScale(o); !(scale == b.scale)) {
-            b.scale = scale;
+        if (!(pose.scale == b.scale)) {
+            b.scale = pose.scale;
             rebuildAll(b);
             massChanged = false;
         }
@@ -401,14 +422,12 @@ void PhysicsWorld::pushObjects() {
         }
         if (massChanged && b.rigidbody) b.rigidbody->applyMass();
 
-        Vec2 position = o.position().xy();
-        float angle = o.eulerAngles().z;
-        if (position == b.position && angle == b.angle) continue;
+        if (pose.position == b.position && pose.angle == b.angle) continue;
         // Moved by code: teleport.
-        b.body->SetTransform(toMetres(position), angle * kDegToRad);
+        b.body->SetTransform(toMetres(pose.position), pose.angle * kDegToRad);
         if (b.body->GetType() == b2_dynamicBody) b.body->SetAwake(true);
-        b.position = position;
-        b.angle = angle;
+        b.position = pose.position;
+        b.angle = pose.angle;
         b.bodyPosition = fromB2(b.body->GetPosition());
         b.bodyAngle = b.body->GetAngle();
     }
@@ -419,6 +438,10 @@ void PhysicsWorld::pullObjects() {
         PhysicsBody& b = *rec;
         b2Body* body = b.body;
         if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+        // Box2D moves no sleeping body, except in the step that put it to sleep.
+        bool awake = body->IsAwake(), skip = !awake && !b.awakeAtPull;
+        b.awakeAtPull = awake;
+        if (skip) continue;
         Vec2 bp = fromB2(body->GetPosition());
         float ba = body->GetAngle();
         if (bp == b.bodyPosition && ba == b.bodyAngle) continue;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/snapshot.h"
+#include "engine/render/render_module.h"
 
 namespace eng {
 
@@ -16,6 +17,25 @@ ScriptRunner::Status ScriptRunner::fail(const ScriptCommand& c, const std::strin
     return Status::Failed;
 }
 
+ScriptRunner::Status ScriptRunner::running() {
+    if (waitFrames_ > 0) return Status::Running;
+    // A screenshot right after this frame must show this frame as drawn, not the scene after its
+    // destruction and loads: a headless renderer draws only frames asked for.
+    using K = ScriptCommand::Kind;
+    for (std::size_t i = next_; i < commands_.size(); i++) {
+        const ScriptCommand& c = commands_[i];
+        if (c.kind == K::Screenshot) {
+            if (auto* renderer = engine_.module<RenderModule>()) renderer->requestPicture();
+            break;
+        }
+        bool instant = c.kind == K::Snapshot || c.kind == K::Background || c.kind == K::Foreground ||
+                       (c.kind == K::Wait && c.frames <= 0) ||
+                       (c.kind == K::WaitSeconds && std::ceil(c.seconds / frameSeconds_ - 1e-6) <= 0);
+        if (!instant) break;
+    }
+    return Status::Running;
+}
+
 ScriptRunner::Status ScriptRunner::beforeFrame() {
     Input& input = engine_.input();
     if (releasePending_) {
@@ -24,7 +44,7 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
     }
     if (waitFrames_ > 0) {
         waitFrames_--;
-        return Status::Running;
+        return running();
     }
     while (next_ < commands_.size()) {
         const ScriptCommand& c = commands_[next_++];
@@ -37,12 +57,12 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
                                   : static_cast<long>(std::ceil(c.seconds / frameSeconds_ - 1e-6));
                 if (frames <= 0) break;
                 waitFrames_ = frames - 1;  // this frame is the first of them
-                return Status::Running;
+                return running();
             }
             case K::Tap:
                 input.press(engine_.screen().fromReference({c.x, c.y}));
                 releasePending_ = true;
-                return Status::Running;
+                return running();
             case K::TapObject: {
                 SceneObject* o = engine_.find(c.text);
                 if (!o) return fail(c, "tap-object: no object '" + c.text + "' in the loaded scenes");
@@ -50,9 +70,9 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
                 if (!point) return fail(c, "tap-object: '" + c.text + "' is not shown by any camera");
                 input.press(*point);
                 releasePending_ = true;
-                return Status::Running;
+                return running();
             }
-            case K::Key: input.pressKey(c.text); return Status::Running;
+            case K::Key: input.pressKey(c.text); return running();
             case K::Background: engine_.broadcastAppPause(true); break;
             case K::Foreground: engine_.broadcastAppPause(false); break;
             case K::Snapshot: {

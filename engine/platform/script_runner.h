@@ -24,6 +24,8 @@ public:
 
 private:
     Status fail(const ScriptCommand& c, const std::string& message);
+    /// Running, after asking the renderer for this frame's picture if a screenshot follows it.
+    Status running();
 
     Engine& engine_;
     std::vector<ScriptCommand> commands_;

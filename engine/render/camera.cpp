@@ -19,6 +19,10 @@ Vec2 Camera::worldToScreen(Vec2 world, const Screen& screen) const {
     return {((world.x - c.x) / w + 0.5f) * screen.width, (0.5f - (world.y - c.y) / h) * screen.height};
 }
 
+float Camera::pixelsPerUnit(const Screen& screen) const {
+    return size > 0 ? static_cast<float>(screen.height) / (size * 2) : 0;
+}
+
 Camera* Camera::forLayer(Engine& engine, int layer) {
     Camera* best = nullptr;
     engine.forEachActiveObject([&](SceneObject& o) {

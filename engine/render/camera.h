@@ -35,6 +35,8 @@ public:
     /// Screen pixels (origin top left) to a world point in the camera's plane.
     Vec2 screenToWorld(Vec2 screenPoint, const Screen& screen) const;
     Vec2 worldToScreen(Vec2 world, const Screen& screen) const;
+    /// Screen pixels per world unit on `screen`; 0 for a camera of no size.
+    float pixelsPerUnit(const Screen& screen) const;
     /// The camera whose view draws `layer` (highest depth wins, as it is drawn last); own-tree
     /// cameras draw no layer as such.
     static Camera* forLayer(Engine& engine, int layer);

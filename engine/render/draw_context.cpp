@@ -48,19 +48,7 @@ std::shared_ptr<GpuTexture> DrawContext::makeTexture(SDL_Surface* surface, bool 
 
 std::shared_ptr<GpuTexture> DrawContext::loadImage(std::shared_ptr<void>& slot,
                                                    const std::filesystem::path& file) {
-    auto held = std::static_pointer_cast<GpuTexture>(slot);
-    if (held && isCurrent(*held)) return held->get() ? held : nullptr;
-    std::shared_ptr<GpuTexture> made;
-    if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {
-        made = makeTexture(surface, true);
-        SDL_FreeSurface(surface);
-    }
-    if (!made) {
-        Log::error("cannot read the image '" + file.string() + "': " + SDL_GetError());
-        made = std::make_shared<GpuTexture>(nullptr, 0, 0, token_);  // remembered, so reported once
-    }
-    slot = made;
-    return made->get() ? made : nullptr;
+    return GpuTexture::read(renderer_, token_, slot, file);
 }
 
 std::shared_ptr<GpuTexture> DrawContext::texture(const Atlas& atlas) {

@@ -1,17 +1,40 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 
 namespace eng {
+namespace {
+
+struct Kind {
+    bool camera = false;
+    bool drawable = false;
+};
+
+// Whether a component is a Camera or a Drawable: by dynamic_cast once per class, then by its type
+// alone, since drawing lists look at every component of every object each frame. Main thread only.
+Kind kindOf(const Component& c) {
+    static std::vector<std::pair<const std::type_info*, Kind>> known;
+    const std::type_info& type = typeid(c);
+    for (const auto& [t, kind] : known)
+        if (*t == type) return kind;
+    Kind kind{dynamic_cast<const Camera*>(&c) != nullptr, dynamic_cast<const Drawable*>(&c) != nullptr};
+    known.emplace_back(&type, kind);
+    return kind;
+}
+
+}  // namespace
 
 Camera* owningCamera(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->parent())
-        for (Camera* cam : o->getComponents<Camera>())
-            if (cam->drawsOwnTreeOnly()) return cam;
+        for (const auto& c : o->components())
+            if (!c->isDestroyPending() && kindOf(*c).camera)
+                if (auto* cam = static_cast<Camera*>(c.get()); cam->drawsOwnTreeOnly()) return cam;
     return nullptr;
 }
 
@@ -32,18 +55,21 @@ std::vector<CameraView> collectViews(Engine& engine) {
     };
     std::vector<CameraView> views;
     std::vector<Item> items;
+    // Only active objects are visited, so an enabled component that is not being destroyed is
+    // active and enabled.
     engine.forEachActiveObject([&](SceneObject& o) {
-        for (Camera* cam : o.getComponents<Camera>())
-            if (cam->isActiveAndEnabled()) views.push_back({cam, {}});
         Camera* owner = nullptr;
         bool ownerKnown = false;
-        for (Drawable* d : o.getComponents<Drawable>()) {
-            if (!d->isActiveAndEnabled()) continue;
+        for (const auto& c : o.components()) {
+            if (!c->enabled() || c->isDestroyPending()) continue;
+            Kind kind = kindOf(*c);
+            if (kind.camera) views.push_back({static_cast<Camera*>(c.get()), {}});
+            if (!kind.drawable) continue;
             if (!ownerKnown) {
                 owner = owningCamera(o);
                 ownerKnown = true;
             }
-            items.push_back({d, owner, o.layer()});
+            items.push_back({static_cast<Drawable*>(c.get()), owner, o.layer()});
         }
         return true;
     });

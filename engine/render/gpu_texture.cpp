@@ -1,6 +1,10 @@
 #include "engine/render/gpu_texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+#include "engine/render/pixel_pack.h"
 
 namespace eng {
 
@@ -15,6 +19,25 @@ std::shared_ptr<GpuTexture> GpuTexture::fromSurface(SDL_Renderer* renderer, SDL_
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return std::make_shared<GpuTexture>(t, surface->w, surface->h, token);
+}
+
+std::shared_ptr<GpuTexture> GpuTexture::read(SDL_Renderer* renderer, const std::shared_ptr<char>& token,
+                                             std::shared_ptr<void>& slot, const std::filesystem::path& file) {
+    auto held = std::static_pointer_cast<GpuTexture>(slot);
+    if (held && held->madeBy(token)) return held->get() ? held : nullptr;
+    // The build's pack of the picture when there is one: it reads several times faster.
+    std::shared_ptr<GpuTexture> made = loadPixelPack(renderer, file, token, true);
+    if (!made)
+        if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {
+            made = fromSurface(renderer, surface, token, true);
+            SDL_FreeSurface(surface);
+        }
+    if (!made) {
+        Log::error("cannot read the image '" + file.string() + "': " + SDL_GetError());
+        made = std::make_shared<GpuTexture>(nullptr, 0, 0, token);  // remembered, so reported once
+    }
+    slot = made;
+    return made->get() ? made : nullptr;
 }
 
 }  // namespace eng

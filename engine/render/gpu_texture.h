@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 struct SDL_Renderer;
@@ -29,6 +30,12 @@ public:
     /// A texture of the surface's pixels; linear filtering when it will be scaled.
     static std::shared_ptr<GpuTexture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
                                                    const std::shared_ptr<char>& token, bool linear);
+
+    /// The texture of a picture file for `renderer`, kept in `slot` (an asset's renderData): read
+    /// once per renderer, from the build's pack beside the PNG when one matches it, else from the
+    /// PNG. Null, the failure logged once, when it cannot be read.
+    static std::shared_ptr<GpuTexture> read(SDL_Renderer* renderer, const std::shared_ptr<char>& token,
+                                            std::shared_ptr<void>& slot, const std::filesystem::path& file);
 
 private:
     SDL_Texture* texture_;

@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/drawable.h"
+#include "engine/render/gpu_texture.h"
 
 namespace eng {
 
@@ -65,10 +70,28 @@ std::shared_ptr<RenderModule> RenderModule::forWindow(Engine& engine, SDL_Window
     if (SDL_GetRendererInfo(m->renderer_, &info) == 0)
         m->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m->token_ = std::make_shared<char>(0);
+    // A scene's pictures are read as it loads, not in the first frame that shows them. The
+    // handler outlives no renderer: it watches the token, which goes with the renderer.
+    std::weak_ptr<char> alive = m->token_;
+    RenderModule* self = m.get();
+    engine.sceneLoaded().subscribe([alive, self](Scene& scene, LoadMode) {
+        if (!alive.expired()) self->readPicturesOf(scene);
+    });
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m->renderer_, &w, &h) == 0 && w > 0 && h > 0) engine.screen() = {w, h};
     Log::info("renderer: " + m->rendererName() + (m->vsync_ ? " with vsync" : ""));
     return m;
+}
+
+void RenderModule::readPicturesOf(const Scene& scene) {
+    std::vector<PictureSource> pictures;
+    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->pictures(pictures);
+        for (std::size_t i = 0; i < o.childCount(); i++) visit(*o.child(i));
+    };
+    for (std::size_t i = 0; i < scene.rootCount(); i++) visit(*scene.root(i));
+    for (const PictureSource& p : pictures) GpuTexture::read(renderer_, token_, *p.slot, *p.file);
 }
 
 std::string RenderModule::rendererName() const {
@@ -89,9 +112,36 @@ bool RenderModule::ensureTarget(int width, int height) {
     return true;
 }
 
+namespace {
+
+// Whether the quad [min, max] of `object`, placed as drawQuad places it (world position, z
+// rotation, lossy scale), reaches into the screen. Rotated quads are tested by their bounding box,
+// so nothing that shows a pixel is skipped.
+bool reachesScreen(const DrawContext& ctx, const Screen& screen, const SceneObject& object, Vec2 min,
+                   Vec2 max) {
+    Vec3 scale = object.lossyScale();
+    Vec2 origin = object.position().xy();
+    float r = object.eulerAngles().z * kDegToRad;
+    float cs = std::cos(r), sn = std::sin(r);
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vec2 corner : {min, Vec2{max.x, min.y}, Vec2{min.x, max.y}, max}) {
+        Vec2 l{scale.x * corner.x, scale.y * corner.y};
+        Vec2 p = ctx.worldToScreen({origin.x + cs * l.x - sn * l.y, origin.y + sn * l.x + cs * l.y});
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    constexpr float kMargin = 1;  // pixels a filtered edge may bleed
+    return x1 >= -kMargin && y1 >= -kMargin && x0 <= screen.width + kMargin && y0 <= screen.height + kMargin;
+}
+
+}  // namespace
+
 void RenderModule::drawScene(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    stats_ = {};
     const Screen screen = engine.screen();
     for (const CameraView& view : collectViews(engine)) {
         const Camera& cam = *view.camera;
@@ -102,11 +152,21 @@ void RenderModule::drawScene(Engine& engine) {
             SDL_RenderClear(renderer_);
         }
         DrawContext ctx(renderer_, token_, cam, screen);
-        for (Drawable* d : view.drawables) d->draw(ctx);
+        for (Drawable* d : view.drawables) {
+            Vec2 min, max;
+            if (d->drawBounds(ctx, min, max) && !reachesScreen(ctx, screen, d->object(), min, max)) {
+                stats_.culled++;
+                continue;
+            }
+            stats_.drawn++;
+            d->draw(ctx);
+        }
     }
+    picturesDrawn_++;
 }
 
 void RenderModule::drawFrame(Engine& engine, bool present) {
+    pictureRequested_ = false;
     if (window_) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
@@ -134,7 +194,13 @@ void RenderModule::drawFrame(Engine& engine, bool present) {
     frameDrawn_ = true;
 }
 
-void RenderModule::onRender(Engine& engine) { drawFrame(engine, true); }
+void RenderModule::onRender(Engine& engine) {
+    // Headless, nobody looks at a picture that no one asked for: drawing it was nearly all of a frame.
+    if (window_ || drawEveryFrame_ || pictureRequested_)
+        drawFrame(engine, true);
+    else
+        frameDrawn_ = false;
+}
 
 bool RenderModule::readFrame(FramePixels& out, std::string& error) {
     if (!renderer_) {

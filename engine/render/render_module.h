@@ -25,9 +25,19 @@ struct FramePixels {
     }
 };
 
-/// Draws every frame: the cameras by ascending depth (each clears to its background when asked),
-/// each with its drawables (see collectViews). Into a window, or headless into an off-screen
-/// software surface of the engine's screen size, so screenshots need no display.
+/// What the last picture cost: drawables drawn, and those skipped as wholly outside their camera's view.
+struct DrawStats {
+    int drawn = 0;
+    int culled = 0;
+};
+
+/// Draws the cameras by ascending depth (each clears to its background when asked), each with its
+/// drawables (see collectViews), skipping what lies wholly outside the view. Into a window every
+/// frame, or headless into an off-screen software surface of the engine's screen size, so
+/// screenshots need no display. A window reads the pictures of a scene's drawables when the scene
+/// loads; headless they are read when first drawn. Headless, a picture is drawn only when asked for: by
+/// readFrame or a screenshot, by requestPicture for the coming frame, or every frame with
+/// setDrawEveryFrame.
 class RenderModule : public EngineModule {
 public:
     /// Off-screen; follows engine.screen() when it changes.
@@ -45,8 +55,18 @@ public:
     /// Through the camera that draws the object's layer.
     std::optional<Vec2> screenPointOf(const SceneObject& object) override;
 
-    /// The last finished frame (drawn now if there is none yet).
+    /// The last finished frame. Headless, a frame that drew no picture is drawn now, as the scene
+    /// is at this moment (after that frame's destruction and scene loads).
     bool readFrame(FramePixels& out, std::string& error);
+    /// Headless: the coming frame draws its picture at its render step, so a screenshot taken
+    /// after it shows that frame exactly as a window shows it (the script runner asks before a
+    /// screenshot). Windows draw every frame anyway.
+    void requestPicture() { pictureRequested_ = true; }
+    /// Headless: draw every frame, as a window does (benchmarks; runs that read every frame).
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    /// Pictures drawn so far, and what the last one drew.
+    std::int64_t picturesDrawn() const { return picturesDrawn_; }
+    const DrawStats& lastDrawStats() const { return stats_; }
     /// Presenting waits for the display's refresh.
     bool vsync() const { return vsync_; }
     std::string rendererName() const;
@@ -57,6 +77,7 @@ private:
     bool ensureTarget(int width, int height);
     void drawScene(Engine& engine);
     void drawFrame(Engine& engine, bool present);
+    void readPicturesOf(const Scene& scene);
     void dropRenderer();
 
     Engine& engine_;
@@ -66,7 +87,11 @@ private:
     SDL_Texture* target_ = nullptr;   // window: the finished frame, kept for screenshots
     int targetWidth_ = 0, targetHeight_ = 0;
     bool vsync_ = false;
-    bool frameDrawn_ = false;
+    bool frameDrawn_ = false;  // the last frame's picture is in the target
+    bool pictureRequested_ = false;
+    bool drawEveryFrame_ = false;
+    std::int64_t picturesDrawn_ = 0;
+    DrawStats stats_;
     std::shared_ptr<char> token_;  // textures made by this renderer watch it
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/ui_module.h"
 
 namespace eng {
 
@@ -30,13 +31,26 @@ void Button::setPointer(bool over, bool pressed) {
 }
 
 void Button::onCreated() {
+    if (UiModule* ui = engine().module<UiModule>()) ui->track(*this);
     // Content that names no normal picture keeps the one the Sprite was given.
-    if (Sprite* s = object().getComponent<Sprite>(); s && normalSprite.empty()) normalSprite = s->spriteName;
+    if (Sprite* s = sprite(); s && normalSprite.empty()) normalSprite = s->spriteName;
     refresh();
 }
 
+Sprite* Button::sprite() {
+    // Refreshed every frame: look the Sprite up only when the object's components changed.
+    std::size_t count = object().components().size();
+    bool lost = hadSprite_ && (!sprite_ || sprite_->isDestroyPending());
+    if (lost || (!hadSprite_ && count != componentsSeen_)) {
+        sprite_ = object().getComponent<Sprite>();
+        hadSprite_ = static_cast<bool>(sprite_);
+        componentsSeen_ = count;
+    }
+    return sprite_.get();
+}
+
 void Button::refresh() {
-    Sprite* s = object().getComponent<Sprite>();
+    Sprite* s = sprite();
     if (!s) return;
     State st = state();
     const std::string* name = &normalSprite;

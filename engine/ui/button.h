@@ -8,6 +8,9 @@
 
 namespace eng {
 
+class Sprite;
+class UiModule;
+
 /// Makes its object clickable and shows the pointer's state on the Sprite of its object: the
 /// hover picture under a mouse, the pressed picture while a press that began on it is held over
 /// it. A disabled button shows its normal picture greyed; it still takes taps (nothing under it
@@ -40,8 +43,16 @@ public:
     void describe(nlohmann::json& out) const override;
 
 private:
+    friend class UiModule;
+
+    Sprite* sprite();
+
     bool over_ = false;
     bool pressed_ = false;
+    Ref<Sprite> sprite_;  // the Sprite of this object, looked up again when its components change
+    std::size_t componentsSeen_ = 0;
+    bool hadSprite_ = false;
+    UiModule* trackedBy_ = nullptr;
 };
 
 const char* buttonStateName(Button::State state);

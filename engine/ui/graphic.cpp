@@ -12,14 +12,14 @@ Vec2 Graphic::size() const {
     return {width > 0 ? width : native.x, height > 0 ? height : native.y};
 }
 
-bool Graphic::localBounds(Vec2& min, Vec2& max) const {
-    Vec2 s = size();
+bool Graphic::boundsFor(Vec2 s, Vec2 p, Vec2& min, Vec2& max) {
     if (s.x <= 0 || s.y <= 0) return false;
-    Vec2 p = drawPivot();
     min = {-p.x * s.x, -p.y * s.y};
     max = {(1 - p.x) * s.x, (1 - p.y) * s.y};
     return true;
 }
+
+bool Graphic::localBounds(Vec2& min, Vec2& max) const { return boundsFor(size(), drawPivot(), min, max); }
 
 bool Graphic::isClickTarget() const {
     if (takesClicks) return true;

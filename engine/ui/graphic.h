@@ -45,6 +45,10 @@ public:
     bool isClickTarget() const override;
     void describe(nlohmann::json& out) const override;
 
+protected:
+    /// The rectangle of a picture of `size` placed by `pivot`; false when it has no area.
+    static bool boundsFor(Vec2 size, Vec2 pivot, Vec2& min, Vec2& max);
+
 private:
     Color tint_;
 };

@@ -18,4 +18,8 @@ void Image::draw(DrawContext& ctx) {
     if (auto gpu = ctx.texture(*texture)) ctx.drawQuad(*gpu, nullptr, object(), min, max, c);
 }
 
+void Image::pictures(std::vector<PictureSource>& out) const {
+    if (texture) out.push_back({&texture->renderData, &texture->imageFile()});
+}
+
 }  // namespace eng

@@ -19,6 +19,7 @@ public:
 
     Vec2 nativeSize() const override;
     void draw(DrawContext& ctx) override;
+    void pictures(std::vector<PictureSource>& out) const override;
 };
 
 }  // namespace eng

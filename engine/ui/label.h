@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/ui/graphic.h"
+
+struct SDL_Surface;
 
 namespace eng {
 
@@ -11,10 +14,10 @@ class GpuTexture;
 
 enum class TextAlignment { Left, Center, Right };
 
-/// UTF-8 text ("\n" breaks lines) in the shared font. It is drawn at the pixel size it takes on
-/// screen, so it stays crisp at any window size, and made again only when the text, the font
-/// size, the wrapping, the alignment or the pixel scale change; its colour tints it when drawn.
-/// Its size is that of the text; `width`/`height` do not stretch it.
+/// UTF-8 text ("\n" breaks lines) in the shared font. It is rendered at the pixel size it takes on
+/// screen, so it stays crisp at any window size, and rendered again only when the text, the font
+/// size, the wrapping, the alignment, the language or the pixel scale change; its colour tints it
+/// when drawn. Its size is that of the text; `width`/`height` do not stretch it.
 class Label : public Graphic {
 public:
     std::string text;
@@ -32,8 +35,11 @@ public:
             .field("maxWidth", &Label::maxWidth);
     }
 
-    /// The text's size in units as last drawn; zero before it is drawn or without a font.
-    Vec2 size() const override { return textSize_; }
+    /// The text's size in units at the pixel scale of the camera that shows it, laid out when
+    /// asked (no picture needs to be drawn); as last laid out while no camera shows it; zero
+    /// without a font.
+    Vec2 size() const override;
+    bool drawBounds(DrawContext& ctx, Vec2& min, Vec2& max) override;
     void draw(DrawContext& ctx) override;
 
 private:
@@ -46,11 +52,18 @@ private:
         bool operator==(const Key&) const = default;
     };
 
-    std::shared_ptr<GpuTexture> texture_;
-    Key key_;
-    bool failed_ = false;  // this key could not be drawn; not retried until it changes
-    float unitsPerPixel_ = 0;
-    Vec2 textSize_;
+    /// Renders the text for a camera of `pixelsPerUnit` if anything it depends on changed.
+    void layout(float pixelsPerUnit) const;
+
+    // Layout is a cache of the fields above, so it may be refreshed from const size().
+    mutable std::shared_ptr<SDL_Surface> surface_;  // the white glyphs of key_
+    mutable Key key_;
+    mutable bool failed_ = false;  // key_ could not be rendered; not retried until it changes
+    mutable Vec2 textSize_;
+    mutable std::uint64_t generation_ = 0;  // counts the surfaces rendered
+    std::shared_ptr<GpuTexture> texture_;   // of surface_, for the renderer that drew it last
+    std::uint64_t textureGeneration_ = 0;
+    bool textureFailed_ = false;
 };
 
 }  // namespace eng

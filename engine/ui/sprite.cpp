@@ -47,6 +47,10 @@ void Sprite::draw(DrawContext& ctx) {
     ctx.drawQuad(*texture, &src, object(), min, max, c);
 }
 
+void Sprite::pictures(std::vector<PictureSource>& out) const {
+    if (atlas) out.push_back({&atlas->renderData, &atlas->imageFile()});
+}
+
 void Sprite::describe(nlohmann::json& out) const {
     Graphic::describe(out);
     out["hasPicture"] = frame() != nullptr;

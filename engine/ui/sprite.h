@@ -30,6 +30,7 @@ public:
     Vec2 nativeSize() const override;
     Vec2 drawPivot() const override;
     void draw(DrawContext& ctx) override;
+    void pictures(std::vector<PictureSource>& out) const override;
     void describe(nlohmann::json& out) const override;
 
 private:

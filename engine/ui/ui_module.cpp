@@ -27,16 +27,40 @@ void UiModule::click(SceneObject& object) {
         if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->onClick();
 }
 
-void UiModule::fitRoots(Engine& engine) {
-    engine.forEachActiveObject([&](SceneObject& o) {
-        for (UiRoot* root : o.getComponents<UiRoot>())
-            if (root->isActiveAndEnabled()) root->fit(engine.screen());
-        return true;
+void UiModule::track(UiRoot& root) {
+    if (root.trackedBy_ == this) return;
+    root.trackedBy_ = this;
+    roots_.emplace_back(&root);
+}
+
+void UiModule::track(Button& button) {
+    if (button.trackedBy_ == this) return;
+    button.trackedBy_ = this;
+    buttons_.emplace_back(&button);
+}
+
+void UiModule::adoptExisting(Engine& engine) {
+    engine_ = &engine;
+    if (adopted_) return;
+    adopted_ = true;
+    // Once: whatever was created before this module joined the engine.
+    engine.forEachObject([this](SceneObject& o) {
+        for (const auto& c : o.components()) {
+            if (!c->isCreated() || c->isDestroyPending()) continue;
+            if (auto* root = dynamic_cast<UiRoot*>(c.get())) track(*root);
+            if (auto* button = dynamic_cast<Button*>(c.get())) track(*button);
+        }
     });
 }
 
+void UiModule::fitRoots(Engine& engine) {
+    std::erase_if(roots_, [](const Ref<UiRoot>& r) { return !r; });
+    for (const auto& root : roots_)
+        if (root->isActiveAndEnabled()) root->fit(engine.screen());
+}
+
 void UiModule::onInput(Engine& engine) {
-    engine_ = &engine;
+    adoptExisting(engine);
     fitRoots(engine);
     Input& input = engine.input();
     auto targetAt = [&](Vec2 p) -> SceneObject* {
@@ -70,21 +94,22 @@ void UiModule::onInput(Engine& engine) {
 }
 
 void UiModule::onLateFrame(Engine& engine) {
-    engine_ = &engine;
+    adoptExisting(engine);
     fitRoots(engine);
     refreshButtons(engine);
 }
 
 void UiModule::refreshButtons(Engine& engine) {
     bool held = engine.input().held();
-    engine.forEachActiveObject([&](SceneObject& o) {
-        for (Button* b : o.getComponents<Button>()) {
-            if (!b->isActiveAndEnabled()) continue;
-            b->setPointer(over_ == &o, held && pressed_ == &o);
-            b->refresh();
-        }
-        return true;
-    });
+    SceneObject* over = over_.get();
+    SceneObject* pressed = pressed_.get();
+    std::erase_if(buttons_, [](const Ref<Button>& b) { return !b; });
+    for (const auto& ref : buttons_) {
+        Button* b = ref.get();
+        if (!b->isActiveAndEnabled()) continue;
+        b->setPointer(over == &b->object(), held && pressed == &b->object());
+        b->refresh();
+    }
 }
 
 std::optional<Vec2> UiModule::screenPointOf(const SceneObject& object) {

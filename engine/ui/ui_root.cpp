@@ -3,13 +3,18 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_module.h"
 
 namespace eng {
 
-void UiRoot::onCreated() { fit(engine().screen()); }
+void UiRoot::onCreated() {
+    if (UiModule* ui = engine().module<UiModule>()) ui->track(*this);
+    fit(engine().screen());
+}
 
 void UiRoot::fit(const Screen& screen) {
-    Camera* cam = object().getComponent<Camera>();
+    if (!camera_ || camera_->isDestroyPending()) camera_ = object().getComponent<Camera>();
+    Camera* cam = camera_.get();
     if (!cam) {
         if (!warned_) Log::warning(object().path() + ": a UiRoot needs a Camera on the same object");
         warned_ = true;

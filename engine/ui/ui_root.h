@@ -4,6 +4,8 @@
 
 namespace eng {
 
+class Camera;
+class UiModule;
 struct Screen;
 
 /// The layer of interface objects.
@@ -20,6 +22,10 @@ public:
     void fit(const Screen& screen);
 
 private:
+    friend class UiModule;
+
+    Ref<Camera> camera_;  // the Camera of this object, looked up again once it is gone
+    UiModule* trackedBy_ = nullptr;
     bool warned_ = false;
 };
 

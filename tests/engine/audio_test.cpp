@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -349,6 +350,33 @@ TEST_F(AudioTest, ClipsDecodeFromWavAndOgg) {
     }
     auto tap = eng::Resources::of(engine).load<AudioClip>("Audio/SE/SE_Tap");
     EXPECT_EQ(tap->samples(), mono) << "16-bit samples come through unchanged, full scale too";
+}
+
+TEST_F(AudioTest, ClipsAreDecodedOnlyWhenTheirSamplesAreAskedFor) {
+    // The null back end plays by length alone: a headless run never decodes a sound.
+    auto stereo = tone(20000, 2, 16000, 32767);
+    stereo.front() = -32768;
+    dir.write("Audio/BGM/Long.wav", wavBytes(stereo, 2, 16000));
+    writeOgg(dir / "Audio/BGM/Long2.ogg", 40000, 44100);
+    auto wav = eng::Resources::of(engine).load<AudioClip>("Audio/BGM/Long");
+    auto ogg = eng::Resources::of(engine).load<AudioClip>("Audio/BGM/Long2");
+    ASSERT_TRUE(wav && ogg);
+    auto* s = engine.createObject("Speaker")->addComponent<AudioSource>();
+    s->setClip(wav);
+    s->play();
+    engine.frame(0.1f);
+    EXPECT_TRUE(s->isPlaying());
+    for (int i = 0; i < 15; i++) engine.frame(0.1f);
+    EXPECT_FALSE(s->isPlaying()) << "1.25 s played out by its length";
+    EXPECT_FALSE(wav->isDecoded());
+    EXPECT_FALSE(ogg->isDecoded());
+
+    EXPECT_EQ(wav->samples(), stereo);
+    EXPECT_TRUE(wav->isDecoded());
+    const auto& decoded = ogg->samples();
+    ASSERT_EQ(static_cast<std::int64_t>(decoded.size()), ogg->frameCount());
+    EXPECT_EQ(ogg->frameCount(), 40000);
+    EXPECT_GT(*std::max_element(decoded.begin(), decoded.end()), 8000) << "the tone came through";
 }
 
 TEST_F(AudioTest, UnreadableClipsAreErrorsNamingTheFile) {

@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/physics/units.h"
 #include "engine/render/camera.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
@@ -77,6 +78,43 @@ TEST_F(PhysicsTest, StackOfTenBlocksStandsStill) {
         EXPECT_NEAR(blocks[i]->eulerAngles().z, 0.0f, 0.5f) << "block " << i;
     }
     EXPECT_FALSE(rb(blocks[9]).isAwake()) << "a settled stack goes to sleep";
+}
+
+TEST_F(PhysicsTest, ObjectsKeepWhereTheirBodiesFellAsleep) {
+    // Bodies are read back only while awake, and once more in the step that puts them to sleep;
+    // blocks on a parent are placed through it.
+    ground();
+    SceneObject* holder = engine.createObject("Holder");
+    holder->setPosition({300, 0, 0});
+    holder->setLocalEulerAngles({0, 0, 10});
+    std::vector<SceneObject*> blocks{box("Loose", {0, 200}, {70, 70})};
+    SceneObject* child = box("Held", {0, 0}, {70, 70});
+    child->setParent(holder, false);
+    child->setLocalPosition({0, 300, 0});
+    blocks.push_back(child);
+    auto bodyOf = [&](SceneObject* o) {
+        for (b2Body* b = world->box2d().GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody && std::fabs(toUnits(b->GetPosition().x) - at(o).x) < 50)
+                return b;
+        return static_cast<b2Body*>(nullptr);
+    };
+    for (int round = 0; round < 2; round++) {
+        frames(400);
+        for (SceneObject* o : blocks) {
+            SCOPED_TRACE(o->name() + " round " + std::to_string(round));
+            EXPECT_FALSE(rb(o).isAwake());
+            b2Body* b = bodyOf(o);
+            ASSERT_NE(b, nullptr);
+            // A root's place is what was written; a child's went through its parent and back.
+            float slack = o->parent() ? 1e-3f : 0.0f;
+            EXPECT_NEAR(at(o).x, toUnits(b->GetPosition()).x, slack);
+            EXPECT_NEAR(at(o).y, toUnits(b->GetPosition()).y, slack);
+            EXPECT_NEAR(o->eulerAngles().z, b->GetAngle() * kRadToDeg, 1e-3f);
+            EXPECT_NEAR(at(o).y, 35, 1) << "it rests on the ground";
+        }
+        // Moved by code while asleep: the body follows and falls again.
+        for (SceneObject* o : blocks) o->setPosition({at(o).x + 5, 150, 0});
+    }
 }
 
 TEST_F(PhysicsTest, BodyTypeSwitchesStopAndRestartAndRepeatsChangeNothing) {

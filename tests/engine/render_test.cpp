@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/assets/atlas.h"
+#include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -15,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
@@ -23,6 +30,11 @@ namespace eng {
 namespace {
 
 using test::Rgba;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 constexpr Rgba kBackground{10, 20, 30, 255};
 constexpr Rgba kRed{255, 0, 0, 255};
@@ -285,6 +297,171 @@ TEST_F(RenderTest, TheSurfaceFollowsTheScreenSize) {
     // A camera of size 100 on a 100 pixel high screen: half a pixel per unit, centred.
     EXPECT_EQ(f.at(150, 50), kRed);
     EXPECT_EQ(f.at(158, 50), kBackground);
+}
+
+TEST_F(RenderTest, PicturePacksAreReadWhenTheyMatchThePng) {
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("halves", {0, 0}, {64, 64});
+    const auto png = dir / "Atlas/Test.png", pack = dir / "Atlas/Test.stpx";
+    const FramePixels fromPng = draw();
+    ASSERT_EQ(fromPng.at(84, 100), kRed);
+    ASSERT_EQ(fromPng.at(116, 100), kGreen);
+    ASSERT_EQ(test::runProcess(ST_PIXEL_PACK, {(dir / "Atlas").string()}).exitCode, 0);
+    ASSERT_TRUE(std::filesystem::exists(pack));
+    const std::string pngBytes = readFile(png), packBytes = readFile(pack);
+    const auto pngTime = std::filesystem::last_write_time(png);
+
+    // Another picture of the same frames, all blue, for a PNG changed after the pack was made.
+    test::writePng(dir / "Blue.png", 64, 32, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    const std::string bluePng = readFile(dir / "Blue.png");
+
+    enum class Png { Garbled, Same, Changed };
+    struct Case {
+        const char* name;
+        Png png;          // Garbled keeps its header, size and time: only the pack can give the picture
+        bool damagePack;  // cut short
+        Rgba left;        // what the left half of "halves" shows
+        const char* warning;
+    } cases[] = {
+        {"a pack of this PNG", Png::Garbled, false, kRed, nullptr},
+        {"a pack of an older PNG", Png::Changed, false, Rgba{0, 0, 255, 255}, nullptr},
+        {"a damaged pack", Png::Same, true, kRed, "could not be unpacked; reading the PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("Atlas/Test.png", c.png == Png::Garbled
+                                        ? pngBytes.substr(0, 33) + std::string(pngBytes.size() - 33, 'x')
+                                    : c.png == Png::Changed ? bluePng
+                                                            : pngBytes);
+        std::filesystem::last_write_time(png,
+                                         c.png == Png::Changed ? pngTime + std::chrono::seconds(5) : pngTime);
+        dir.write("Atlas/Test.stpx", c.damagePack ? packBytes.substr(0, packBytes.size() - 10) : packBytes);
+        LogCapture log;
+        eng::Resources::of(engine).clear();
+        s->atlas = eng::Resources::of(engine).load<Atlas>("Atlas/Test");
+        ASSERT_TRUE(s->atlas);
+        FramePixels f = draw();
+        EXPECT_EQ(f.at(84, 100), c.left);
+        if (c.png != Png::Changed) {
+            EXPECT_EQ(f.rgba, fromPng.rgba) << "the picture differs from the PNG's";
+        }
+        EXPECT_EQ(log.count(LogLevel::Error, "cannot read the image"), 0);
+        if (c.warning) {
+            EXPECT_EQ(log.count(LogLevel::Warning, c.warning), 1);
+        }
+    }
+}
+
+TEST_F(RenderTest, HeadlessPicturesAreReadWhenFirstDrawn) {
+    // A window reads a scene's pictures as it loads (DisplayWindowTest); headless, a run that
+    // draws nothing reads none.
+    dir.write("build.json", R"({"kind": "build", "scenes": ["Blocks"]})");
+    dir.write("Scenes/Blocks.json", R"({"kind": "scene", "objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "size": 100}]},
+        {"name": "Block", "components": [{"type": "Sprite", "atlas": "Atlas/Test", "spriteName": "white",
+                                          "width": 40, "height": 40}]}]})");
+    ASSERT_EQ(loadBuildList(engine), "");
+    ASSERT_EQ(engine.loadSceneNow("Blocks"), "");
+    for (int i = 0; i < 3; i++) engine.frame(1.0f / 60);
+    EXPECT_EQ(atlas->renderData, nullptr);
+    EXPECT_EQ(draw().at(100, 100), (Rgba{255, 255, 255, 255}));
+    EXPECT_NE(atlas->renderData, nullptr);
+}
+
+TEST_F(RenderTest, OnlyWhatReachesTheViewIsDrawn) {
+    // Each sprite has an atlas of its own: an atlas whose pixels were never read was never drawn.
+    struct Case {
+        const char* name;
+        Vec2 at;
+        float angle;
+        bool mirrored;  // pivot at the left edge, x scale -1: it extends to the left
+        bool drawn;
+    } cases[] = {
+        {"Inside", {0, 0}, 0, false, true},
+        {"PartlyLeft", {-105, 0}, 0, false, true},   // x -115..-95 of a view of -100..100
+        {"CornerRight", {112, 0}, 45, false, true},  // its box would miss; turned, a corner reaches in
+        {"JustOutside", {0, 112}, 0, false, false},  // y 102..122
+        {"FarAway", {100000, 0}, 30, false, false},  // a turning block far off screen
+        {"MirroredIn", {105, 0}, 0, true, true},     // x 85..105
+        {"MirroredOut", {-105, 0}, 0, true, false},  // x -125..-105
+    };
+    camera(colorOf(kBackground));
+    std::vector<std::shared_ptr<Atlas>> atlases;
+    for (const Case& c : cases) {
+        std::filesystem::copy_file(dir / "Atlas/Test.png", dir / ("Atlas/" + std::string(c.name) + ".png"));
+        dir.write("Atlas/" + std::string(c.name) + ".json",
+                  R"({"kind": "atlas", "image": ")" + std::string(c.name) +
+                      R"(.png", "frames": [{"name": "white", "rect": [0, 0, 16, 16]}]})");
+        Sprite* s = sprite("white", c.at, {20, 20}, colorOf(kGreen));
+        s->atlas = eng::Resources::of(engine).load<Atlas>("Atlas/" + std::string(c.name));
+        ASSERT_TRUE(s->atlas) << c.name;
+        s->object().setLocalEulerAngles({0, 0, c.angle});
+        if (c.mirrored) {
+            s->usePicturePivot = false;
+            s->pivot = {0, 0.5f};
+            s->object().setLocalScale({-1, 1, 1});
+        }
+        atlases.push_back(s->atlas);
+    }
+    FramePixels f = draw();
+    int drawn = 0;
+    for (std::size_t i = 0; i < std::size(cases); i++) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(atlases[i]->renderData != nullptr, cases[i].drawn);
+        drawn += cases[i].drawn;
+    }
+    EXPECT_EQ(renderer->lastDrawStats().drawn, drawn);
+    EXPECT_EQ(renderer->lastDrawStats().culled, static_cast<int>(std::size(cases)) - drawn);
+    EXPECT_EQ(f.at(100, 100), kGreen);
+    EXPECT_EQ(f.at(2, 100), kGreen);    // the part of PartlyLeft on screen
+    EXPECT_EQ(f.at(199, 100), kGreen);  // the corner of CornerRight
+    EXPECT_EQ(f.at(186, 100), kGreen);  // MirroredIn
+    EXPECT_EQ(f.at(199, 85), kBackground);
+}
+
+// Asks for a scene load in its frame hook: the scenes change at the end of that frame.
+class SceneSwitcher : public Component {
+public:
+    bool armed = false;
+    void onUpdate() override {
+        if (armed) engine().loadScene("Empty");
+        armed = false;
+    }
+};
+
+TEST_F(RenderTest, HeadlessFramesDrawOnlyWhenAPictureIsAskedFor) {
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("white", {0, 0}, {40, 40}, colorOf(kRed));
+    for (int i = 0; i < 5; i++) engine.frame(1.0f / 60);
+    EXPECT_EQ(renderer->picturesDrawn(), 0);
+
+    // Reading a frame that drew nothing draws it now, once.
+    FramePixels f;
+    std::string error;
+    ASSERT_TRUE(renderer->readFrame(f, error)) << error;
+    EXPECT_EQ(f.at(100, 100), kRed);
+    ASSERT_TRUE(renderer->readFrame(f, error)) << error;
+    EXPECT_EQ(renderer->picturesDrawn(), 1);
+
+    // A picture asked for before a frame is that frame's, from before the scene load at its end.
+    dir.write("build.json", R"({"kind": "build", "scenes": ["Empty"]})");
+    dir.write("Scenes/Empty.json", R"({"kind": "scene", "objects": []})");
+    ASSERT_EQ(loadBuildList(engine), "");
+    s->object().addComponent<SceneSwitcher>()->armed = true;
+    renderer->requestPicture();
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(renderer->picturesDrawn(), 2);
+    ASSERT_TRUE(renderer->readFrame(f, error)) << error;
+    EXPECT_EQ(f.at(100, 100), kRed) << "the picture showed the scene after the frame";
+    EXPECT_EQ(engine.find("white"), nullptr);
+    engine.frame(1.0f / 60);  // the request held for one frame only
+    EXPECT_EQ(renderer->picturesDrawn(), 2);
+    ASSERT_TRUE(renderer->readFrame(f, error)) << error;
+    EXPECT_EQ(f.at(100, 100), (Rgba{0, 0, 0, 255})) << "no camera is left";
+
+    renderer->setDrawEveryFrame(true);
+    for (int i = 0; i < 3; i++) engine.frame(1.0f / 60);
+    EXPECT_EQ(renderer->picturesDrawn(), 6);
 }
 
 TEST_F(RenderTest, AHugeQuadIsCutToTheScreenAtEveryLargeSize) {

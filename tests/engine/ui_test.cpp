@@ -271,6 +271,53 @@ TEST_F(UiTest, ButtonPicturesFollowThePointer) {
     EXPECT_FLOAT_EQ(s->drawColor().r, 1.0f);
 }
 
+TEST(UiModuleTest, RootsAndButtonsMadeBeforeTheModuleJoinIt) {
+    // The interface kit keeps lists of its roots and buttons; ones made before it joined the
+    // engine, and a button's picture replaced at run time, must still be kept in step.
+    test::TempDir dir;
+    test::writeTestAtlas(dir);
+    eng::test::TestEngine engine;
+    eng::Resources::of(engine).setRoots({dir.path()});
+    auto atlas = eng::Resources::of(engine).load<Atlas>("Atlas/Test");
+    SceneObject* canvas = engine.createObject("Canvas");
+    canvas->setLayer(kUiLayer);
+    Camera* cam = canvas->addComponent<Camera>();
+    canvas->addComponent<UiRoot>();
+    SceneObject* o = engine.createObject("Play", canvas);
+    o->setLayer(kUiLayer);
+    Sprite* first = o->addComponent<Sprite>();
+    first->atlas = atlas;
+    first->spriteName = "n";
+    first->width = first->height = 100;
+    Button* b = o->addComponent<Button>();
+    b->pressedSprite = "p";
+    engine.addModule(std::make_shared<UiModule>());
+
+    engine.screen() = {1080, 1920};
+    Screen s = engine.screen();
+    engine.input().press(s.fromReference({320, 568}));
+    engine.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(cam->size, 1920 * 0.5f / s.scaleFromReference());
+    EXPECT_EQ(first->spriteName, "p");
+
+    // The Sprite goes and another comes in the same frame: the button dresses the new one.
+    engine.destroy(first);
+    Sprite* second = o->addComponent<Sprite>();
+    second->atlas = atlas;
+    second->spriteName = "n";
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(second->spriteName, "p");
+    b->isEnabled = false;
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(second->spriteName, "n");
+    EXPECT_FLOAT_EQ(second->drawColor().r, 128 / 255.0f);
+
+    // A destroyed root and button leave the lists quietly.
+    engine.destroy(canvas);
+    engine.frame(1.0f / 60);
+    engine.frame(1.0f / 60);
+}
+
 TEST_F(UiTest, RootFitsTheReferenceScreenToEveryScreen) {
     struct Size {
         int w, h;

@@ -11,7 +11,12 @@
 #include <set>
 #include <string>
 
+#include "engine/assets/atlas.h"
+#include "engine/assets/content.h"
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/ui_module.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
 #include "tests/support/test_engine.h"
@@ -174,6 +179,74 @@ TEST_F(DisplayWindowTest, ScreenshotsShowTheSceneAndTheTappedButton) {
     EXPECT_LT(meanDifference(a, b, title), 1);
 }
 
+TEST_F(DisplayWindowTest, AHeadlessScreenshotMatchesTheWindowsPictureOfTheSameFrame) {
+    // One engine, drawn by a window and by an off-screen renderer that draws only when asked.
+    Window window;
+    std::string error;
+    ASSERT_TRUE(window.open(360, 640, error)) << error;
+    eng::test::TestEngine engine;
+    eng::Resources::of(engine).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+    engine.addModule(std::make_shared<UiModule>());
+    auto onScreen = RenderModule::forWindow(engine, window.sdl(), error);
+    ASSERT_TRUE(onScreen) << error;
+    auto offScreen = RenderModule::headless(engine, error);
+    ASSERT_TRUE(offScreen) << error;
+    engine.addModule(onScreen);
+    engine.addModule(offScreen);
+    ASSERT_EQ(loadBuildList(engine), "");
+    ASSERT_EQ(engine.loadSceneNow("Basics"), "");
+    for (int i = 0; i < 20; i++) engine.frame(1.0f / 60);
+    EXPECT_EQ(offScreen->picturesDrawn(), 0);
+    offScreen->requestPicture();
+    engine.frame(1.0f / 60);
+
+    test::TempDir dir;
+    auto shown = dir / "window.png", headless = dir / "headless.png";
+    ASSERT_TRUE(onScreen->screenshot(shown.string(), error)) << error;
+    ASSERT_TRUE(offScreen->screenshot(headless.string(), error)) << error;
+    EXPECT_EQ(offScreen->picturesDrawn(), 1);
+    test::Picture a, b;
+    ASSERT_TRUE(test::readPng(shown, a));
+    ASSERT_TRUE(test::readPng(headless, b));
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    std::set<std::uint32_t> colours;
+    int far = 0;
+    for (int y = 0; y < a.height; y++)
+        for (int x = 0; x < a.width; x++) {
+            auto p = a.at(x, y), q = b.at(x, y);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+            for (int c = 0; c < 3; c++) far += std::abs(int(p[c]) - int(q[c])) > 48 ? 1 : 0;
+        }
+    EXPECT_GT(colours.size(), 10u) << "the window's picture looks blank";
+    // Renderers filter edges and glyphs a little differently; the pictures agree everywhere else.
+    EXPECT_LT(meanDifference(a, b, {0, 0, a.width, a.height}), 1.5);
+    EXPECT_LT(far, a.width * a.height * 3 * 15 / 1000);
+}
+
+TEST_F(DisplayWindowTest, AWindowReadsAScenesPicturesAsItLoads) {
+    test::TempDir dir;
+    test::writeTestAtlas(dir);
+    dir.write("build.json", R"({"kind": "build", "scenes": ["Blocks"]})");
+    dir.write("Scenes/Blocks.json", R"({"kind": "scene", "objects": [
+        {"name": "Hidden", "active": false, "components": [{"type": "Sprite", "atlas": "Atlas/Test",
+                                                            "spriteName": "white"}]}]})");
+    Window window;
+    std::string error;
+    ASSERT_TRUE(window.open(200, 200, error)) << error;
+    eng::test::TestEngine engine;
+    eng::Resources::of(engine).setRoots({dir.path()});
+    auto renderer = RenderModule::forWindow(engine, window.sdl(), error);
+    ASSERT_TRUE(renderer) << error;
+    engine.addModule(renderer);
+    ASSERT_EQ(loadBuildList(engine), "");
+    auto atlas = eng::Resources::of(engine).load<Atlas>("Atlas/Test");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->renderData, nullptr);
+    ASSERT_EQ(engine.loadSceneNow("Blocks"), "");
+    EXPECT_NE(atlas->renderData, nullptr) << "the scene's atlas was not read as it loaded";
+}
+
 TEST_F(DisplayWindowTest, FramesEndAWindowRun) {
     test::TempDir dir;
     EXPECT_EQ(runGame(dir, "--scene Basics --frames 3 --screen 200x300"), 0) << readText(dir / "out.txt");
@@ -331,7 +404,7 @@ TEST(WindowOpenerTest, AnAddressCountsAsOpenedOnlyWhenTheDesktopHasAnOpener) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setenv("PATH", c.path.c_str(), 1);
-        Engine engine;
+        eng::test::TestEngine engine;
         Window window;
         window.attach(engine);
         EXPECT_EQ(engine.platform().tryOpenUrl("https://example.com/"), c.opens);

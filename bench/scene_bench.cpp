@@ -1,0 +1,132 @@
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/game_types.h"
+#include "app/main_manager.h"
+#include "engine/assets/content.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_module.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/ui_module.h"
+#include "native/native_module.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
+
+namespace eng::bench {
+namespace {
+
+// Runs the game headless in a fresh data folder with `args`; wall seconds and peak memory.
+bool runGame(const test::TempDir& data, std::vector<std::string> args, double& seconds, long& peakKb) {
+    args.insert(args.begin(), {ST_EXECUTABLE, "--headless", "--data-dir", data.path().string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    peakKb = usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The whole process: start, content, the title scene and its first frame, quitting. With a
+// screenshot, the first frame's picture is drawn too (the interface atlas read).
+void LaunchToFirstTitleFrame(benchmark::State& state) {
+    test::TempDir data;
+    std::vector<std::string> args{"--frames", "1"};
+    if (state.range(0)) {
+        auto script = data.write("shot.txt", "screenshot " + (data / "title.png").string() + "\nwait 1\n");
+        args = {"--script", script.string()};
+    }
+    long peakKb = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!runGame(data, args, seconds, peakKb)) state.SkipWithError("the game did not run");
+        state.SetIterationTime(seconds);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+}
+BENCHMARK(LaunchToFirstTitleFrame)
+    ->ArgName("screenshot")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+// An engine set up as the headless runner sets it up, the game's hooks included.
+struct RunnerEngine {
+    RunnerEngine() {
+        engine.addModule(std::make_shared<PhysicsWorld>(engine));
+        engine.platform().headless = true;
+        engine.platform().dataDir = data.path().string();
+        eng::Resources::of(engine).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+        engine.addModule(std::make_shared<UiModule>());
+        std::string error;
+        renderer = RenderModule::headless(engine, error);
+        engine.addModule(renderer);
+        engine.addModule(AudioModule::forRun(true));
+        st::registerGameTypes(eng::ComponentRegistry::of(engine));
+        ok = loadBuildList(engine).empty();
+        engine.addModule(st::NativeModule::forDesktop(engine.platform()));
+        st::MainManager::CreateSelf();
+    }
+    LogCapture quiet;
+    test::TempDir data;
+    eng::test::TestEngine engine;
+    std::shared_ptr<RenderModule> renderer;
+    bool ok = false;
+};
+
+// Loads one scene of the build, with the resource cache emptied each time, so every asset the scene
+// names is read again.
+void SceneLoad(benchmark::State& state, const std::string& name) {
+    RunnerEngine run;
+    if (!run.ok) state.SkipWithError("no build list");
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Resources::of(run.engine).clear();
+        state.ResumeTiming();
+        if (!run.engine.loadSceneNow(name).empty()) {
+            state.SkipWithError("the scene did not load");
+            break;
+        }
+    }
+}
+
+// One headless frame of a scene once it runs (its first frames done), with or without a picture.
+void SceneFrame(benchmark::State& state, const std::string& name) {
+    RunnerEngine run;
+    if (!run.ok || !run.engine.loadSceneNow(name).empty()) state.SkipWithError("the scene did not load");
+    run.renderer->setDrawEveryFrame(state.range(0) != 0);
+    for (int i = 0; i < 30; i++) run.engine.frame(1.0f / 60);
+    for (auto _ : state) run.engine.frame(1.0f / 60);
+}
+BENCHMARK_CAPTURE(SceneFrame, Title, std::string("Title"))->ArgName("draw")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(SceneFrame, Basics, std::string("Basics"))->ArgName("draw")->Arg(0)->Arg(1);
+
+BENCHMARK_CAPTURE(SceneLoad, Title, std::string("Title"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Basics, std::string("Basics"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Game, std::string("Game"))->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace eng::bench
