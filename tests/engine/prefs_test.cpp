@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -141,6 +142,8 @@ TEST(PrefStoreTest, HostileKeysAndValuesRoundTripThroughTheFile) {
     for (const Entry& e : entries) expectHolds(store, e);
     ASSERT_TRUE(store.flush());
     EXPECT_FALSE(fs::exists(dir / "prefs.dat.tmp"));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
     LogCapture log;
     PrefStore fresh(dir / "prefs.dat");
@@ -356,15 +359,16 @@ TEST(PrefStoreTest, FailedFlushKeepsTheOldFile) {
     ASSERT_TRUE(store.flush());
     const std::string before = readBytes(file);
 
-    fs::create_directory(dir / "prefs.dat.tmp");  // the temporary file cannot be created
     store.setInt("coins", 11);
-    LogCapture log;
-    EXPECT_FALSE(store.flush());
-    EXPECT_TRUE(log.contains(LogLevel::Error, file.string()));
+    {
+        test::FileSizeLimit full(4);  // the temporary file cannot be written
+        LogCapture log;
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(log.contains(LogLevel::Error, file.string()));
+    }
     EXPECT_TRUE(store.hasUnsavedChanges());
     EXPECT_TRUE(readBytes(file) == before);
 
-    fs::remove(dir / "prefs.dat.tmp");
     EXPECT_TRUE(store.flush());
     PrefStore fresh(file);
     ASSERT_TRUE(fresh.load());
