@@ -68,6 +68,52 @@ TEST_F(ContentTest, EveryFaultNamesFileObjectAndField) {
     }
 }
 
+// `depth` objects named A, each the only child of the one before, ending in `leaf`.
+std::string nestedObjects(int depth, const std::string& leaf = R"({"name": "A"})") {
+    std::string text;
+    for (int i = 1; i < depth; i++) text += R"({"name": "A", "children": [)";
+    text += leaf;
+    for (int i = 1; i < depth; i++) text += "]}";
+    return text;
+}
+
+TEST_F(ContentTest, DeeplyNestedContentIsRefusedWithTheFileNamed) {
+    dir.write("Prefab/Deep.json", R"({"kind": "prefab", "object": )" + nestedObjects(200) + "}");
+    std::string deepValue = std::string(30000, '[') + std::string(30000, ']');
+    struct Case {
+        const char* name;
+        std::string objects;
+        const char* expected;  // "" when it loads
+    };
+    const Case cases[] = {
+        {"30,000 objects deep", "[" + nestedObjects(30000) + "]",
+         "Scenes/Broken.json: values nest more than 1024 deep"},
+        {"257 objects deep", "[" + nestedObjects(257) + "]",
+         "Scenes/Broken.json: object 'A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A"},
+        {"a prefab chain deeper than one file may be",
+         "[" + nestedObjects(100, R"({"prefab": "Prefab/Deep"})") + "]", "Prefab/Deep.json: object 'A/A/A"},
+        {"a field value 30,000 lists deep",
+         R"([{"name": "A", "components": [{"type": "Recorder", "numbers": )" + deepValue + "}]}]",
+         "Scenes/Broken.json: values nest more than 1024 deep"},
+        {"256 objects deep", "[" + nestedObjects(256) + "]", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err = loadScene(c.objects);
+        if (!*c.expected) {
+            EXPECT_EQ(err, "");
+            EXPECT_NE(engine.find("A"), nullptr);
+            continue;
+        }
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err.substr(0, 400);
+        if (err.find("values nest") == std::string::npos) {
+            EXPECT_NE(err.find("objects nest more than 256 deep"), std::string::npos) << err;
+        }
+        EXPECT_EQ(engine.find("A"), nullptr);
+    }
+    EXPECT_TRUE(engine.resources().load<Prefab>("Prefab/Deep")) << "the prefab alone is not too deep";
+}
+
 TEST_F(ContentTest, ReferencesResolveForwardAndAcrossTrees) {
     ASSERT_EQ(loadScene(R"([
         {"name": "A", "components": [{"type": "Recorder", "label": "a", "peer": {"ref": "b"}, "other": {"ref": "b"},
