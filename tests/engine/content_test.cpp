@@ -207,5 +207,48 @@ TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
     ASSERT_EQ(errors.size(), 1u) << "the bad file is reported, not skipped silently";
 }
 
+TEST_F(ContentTest, AtlasFramesAndImagesBeyondTheirBoundsAreRefused) {
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                 'I',  'H', 'D', 'R', 0,    0,    0,    4,    0, 0, 0, 2};
+    const std::string header(reinterpret_cast<const char*>(png), sizeof png);
+    dir.write("Atlas/A.png", header);
+    const std::filesystem::path outside = dir.write("Outside.png", header);
+    struct Case {
+        std::string image;
+        std::string frame;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"A.png", R"("rect": [2147483647, 0, 1, 1])", "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [1, 0, 2147483647, 1])", "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [0, 1, 1, 2147483647])", "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [0, 0, 4294967297, 1])", "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [0, 0, 18446744073709551615, 1])",
+         "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [0, 0, 1, 1], "pivot": [1e300, 0])", "frame 'f': key 'pivot': expected [x, y]"},
+        {"../Outside.png", R"("rect": [0, 0, 1, 1])", "key 'image': '../Outside.png' is not a path inside"},
+        {outside.string(), R"("rect": [0, 0, 1, 1])",
+         "key 'image': '" + outside.string() + "' is not a path"},
+        {"A.png", R"("rect": [3, 1, 1, 1])", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame + " in " + c.image);
+        const std::string path = "Atlas/Case" + std::to_string(n++);
+        dir.write(path + ".json", R"({"kind": "atlas", "image": ")" + c.image +
+                                      R"(", "frames": [{"name": "f", )" + c.frame + "}]}");
+        std::string err;
+        auto atlas = engine.resources().tryLoad<Atlas>(path, err);
+        if (c.expected.empty()) {
+            ASSERT_TRUE(atlas) << err;
+            EXPECT_EQ(atlas->frame("f")->x, 3);
+            continue;
+        }
+        EXPECT_FALSE(atlas);
+        EXPECT_NE(err.find(path + ".json: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    }
+}
+
 }  // namespace
 }  // namespace eng
