@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/platform/snapshot.h"
@@ -32,9 +33,15 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
         switch (c.kind) {
             case K::Wait:
             case K::WaitSeconds: {
-                long frames = c.kind == K::Wait
-                                  ? c.frames
-                                  : static_cast<long>(std::ceil(c.seconds / frameSeconds_ - 1e-6));
+                long frames = c.frames;
+                if (c.kind == K::WaitSeconds) {
+                    // Saturated: casting a count beyond a long is undefined (it came out negative, and
+                    // the wait was skipped).
+                    double wanted = std::ceil(c.seconds / frameSeconds_ - 1e-6);
+                    frames = wanted >= static_cast<double>(std::numeric_limits<long>::max())
+                                 ? std::numeric_limits<long>::max()
+                                 : static_cast<long>(wanted);
+                }
                 if (frames <= 0) break;
                 waitFrames_ = frames - 1;  // this frame is the first of them
                 return Status::Running;
