@@ -20,7 +20,7 @@ ScriptRunner::Status ScriptRunner::fail(const ScriptCommand& c, const std::strin
 ScriptRunner::Status ScriptRunner::beforeFrame() {
     Input& input = engine_.input();
     if (releasePending_) {
-        input.release(input.pointerPosition());
+        input.release(releaseAt_);
         releasePending_ = false;
     }
     if (waitFrames_ > 0) {
@@ -47,7 +47,8 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
                 return Status::Running;
             }
             case K::Tap:
-                input.press(engine_.screen().fromReference({c.x, c.y}));
+                releaseAt_ = engine_.screen().fromReference({c.x, c.y});
+                input.press(releaseAt_);
                 releasePending_ = true;
                 return Status::Running;
             case K::TapObject: {
@@ -55,7 +56,8 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
                 if (!o) return fail(c, "tap-object: no object '" + c.text + "' in the loaded scenes");
                 auto point = engine_.screenPointOf(*o);
                 if (!point) return fail(c, "tap-object: '" + c.text + "' is not shown by any camera");
-                input.press(*point);
+                releaseAt_ = *point;
+                input.press(releaseAt_);
                 releasePending_ = true;
                 return Status::Running;
             }
