@@ -497,9 +497,14 @@ TEST(PrefEngineTest, RunnerLoadsAtStartAndSavesAtQuit) {
         engine.prefs().setInt("runs", seen + 1);  // never flushed by the game
     };
     std::string dataDir = dir.path().string();
-    // An engine-only scene: the game's scenes need the game's types, which these hooks do not register.
-    std::vector<std::string> args = {"stacktumble", "--headless", "--frames",   "2",
-                                     "--scene",     "Basics",     "--data-dir", dataDir};
+    // An engine-only scene: the game's scenes (the demonstration ones too) need the game's types, which
+    // these hooks do not register.
+    dir.write("content/build.json", R"({"kind": "build", "scenes": ["Plain"]})");
+    dir.write("content/Scenes/Plain.json",
+              R"({"kind": "scene", "objects": [{"name": "Camera", "components": [{"type": "Camera"}]}]})");
+    std::vector<std::string> args = {"stacktumble", "--headless", "--frames",
+                                     "2",           "--content",  (dir / "content").string(),
+                                     "--data-dir",  dataDir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     LogCapture log;
