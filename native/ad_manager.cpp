@@ -1,5 +1,7 @@
 #include "native/ad_manager.h"
 
+#include <limits>
+
 #include "app/frame/scene_navigator.h"
 #include "audio/bgm_manager.h"
 #include "data/constants/scene_name.h"
@@ -86,7 +88,9 @@ void AdManager::OnInitNative(const std::string& isReviewing) {
     if (SceneNavigator* navigator = SceneNavigator::Instance())
         UpdateAdWithScene(navigator->CurrentSceneName());
     eng::Log::info(std::string("OnInitNative : ") + (_isRevewing ? "True" : "False"));
-    PrefsUtility::Save(PLAY_TIMES_KEY, PlayTimes() + 1);
+    // A counter at its top stays there: wrapping would make a long-time player a new one.
+    std::int32_t times = PlayTimes();
+    PrefsUtility::Save(PLAY_TIMES_KEY, times < std::numeric_limits<std::int32_t>::max() ? times + 1 : times);
 }
 
 void AdManager::PreparedMovieAd() { eng::Log::info("Video ads is ready !"); }

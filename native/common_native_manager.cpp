@@ -1,5 +1,7 @@
 #include "native/common_native_manager.h"
 
+#include <limits>
+
 #include "app/frame/scene_navigator.h"
 #include "data/constants/scene_no.h"
 #include "data/settings/cache_data.h"
@@ -24,7 +26,9 @@ NativeBridge* CommonNativeManager::CommonAndroidPlugin() const {
 void CommonNativeManager::OnLoadedScene(int level) {
     eng::Log::info("OnLoadedScene + " + std::to_string(level));
     if (level == SceneNo::RESULT) {
-        UserData::PlayCount(UserData::PlayCount() + 1);
+        // Stays at its top rather than wrapping to a negative count.
+        std::int32_t count = UserData::PlayCount();
+        if (count < std::numeric_limits<std::int32_t>::max()) UserData::PlayCount(count + 1);
         if (CacheData::Entity().IsNewRecored) ShowReviewPopUp();
     }
     // The first title screen is announced by the ad manager itself.

@@ -20,6 +20,10 @@ bool isEntry(const Json& e) {
     if (!e.is_object() || !e.contains("score") || !e.contains("time")) return false;
     const Json& score = e["score"];
     if (!score.is_number_integer()) return false;
+    // Read as signed, 18446744073709551615 would pass as -1.
+    if (score.is_number_unsigned())
+        return score.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max()) &&
+               e["time"].is_string();
     auto v = score.get<std::int64_t>();
     return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max() &&
            e["time"].is_string();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,11 @@ std::string reviewCheck(const nlohmann::json& doc) {
     if (!doc.is_object()) return "not an object";
     if (doc.contains("lastShown") && !doc["lastShown"].is_number_integer())
         return "\"lastShown\" is not a number";
+    // Unix seconds from 0 on, within 64 bits: what the plug-in writes.
+    if (doc.contains("lastShown") && (doc["lastShown"].is_number_unsigned()
+                                          ? doc["lastShown"].get<std::uint64_t>() > std::uint64_t(INT64_MAX)
+                                          : doc["lastShown"].get<std::int64_t>() < 0))
+        return "\"lastShown\" is not a time from 1970 on";
     if (doc.contains("rated") && !doc["rated"].is_boolean()) return "\"rated\" is not true or false";
     return "";
 }
@@ -467,10 +473,13 @@ void DesktopPlugin::askForReview() {
         return;
     }
     std::int64_t now = clock_();
-    if (reviewShownAt_ && now - *reviewShownAt_ < kReviewIntervalSeconds) {
-        eng::Log::info("desktop plug-in: the review prompt was shown " +
-                       std::to_string((now - *reviewShownAt_) / 86400) + " days ago; skipped (once every " +
-                       std::to_string(kReviewIntervalSeconds / 86400) + " days)");
+    // A showing "in the future" (the clock was set back) holds nothing back, or it could hold for ever.
+    std::int64_t since = 0;
+    if (reviewShownAt_ && !__builtin_sub_overflow(now, *reviewShownAt_, &since) && since >= 0 &&
+        since < kReviewIntervalSeconds) {
+        eng::Log::info("desktop plug-in: the review prompt was shown " + std::to_string(since / 86400) +
+                       " days ago; skipped (once every " + std::to_string(kReviewIntervalSeconds / 86400) +
+                       " days)");
         return;
     }
     request(Dialog::Review);

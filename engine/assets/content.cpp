@@ -1,12 +1,11 @@
 #include "engine/assets/content.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -20,6 +19,25 @@ const std::vector<std::string> kObjectKeys = {"id",         "name",     "tag",  
 const std::vector<std::string> kInstanceKeys = {"id",       "name",     "tag",   "layer",    "active",
                                                 "position", "rotation", "scale", "children", "prefab"};
 const std::vector<std::string> kComponentReserved = {"type", "enabled"};
+
+// Far beyond any authored content; bounds the recursion of building (and later copying, writing and
+// freeing) a tree, so a hostile file gets an error instead of overflowing the stack.
+constexpr int kMaxObjectDepth = 256;
+// Each object level takes two JSON levels, and fields a few more.
+constexpr int kMaxJsonDepth = 4 * kMaxObjectDepth;
+// Bounds what one content file can make us allocate.
+constexpr std::uint64_t kMaxContentBytes = 64u << 20;
+
+// How deep the object being built is, counted on through prefab instances (whose trees are built by
+// builders of their own) so that a chain of prefabs cannot nest deeper than one file.
+thread_local int gBuildDepth = 0;
+
+struct BuildDepth {
+    BuildDepth() { ++gBuildDepth; }
+    ~BuildDepth() { --gBuildDepth; }
+    BuildDepth(const BuildDepth&) = delete;
+    BuildDepth& operator=(const BuildDepth&) = delete;
+};
 
 struct PendingFields {
     Component* component;
@@ -35,6 +53,10 @@ public:
     TreeBuilder(Engine& engine, const BuildOptions& options) : engine_(engine), options_(options) {}
 
     std::unique_ptr<SceneObject> build(const json& node, const std::string& parentPath) {
+        BuildDepth depth;
+        if (gBuildDepth > kMaxObjectDepth)
+            return failNull(parentPath.empty() ? "(root)" : parentPath,
+                            "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
         if (!node.is_object()) {
             fail(parentPath.empty() ? "(root)" : parentPath, "an object must be a JSON object");
             return nullptr;
@@ -219,15 +241,28 @@ std::string buildScene(Engine& engine, const nlohmann::json& sceneJson, const st
 namespace {
 
 std::string readJsonFile(const std::filesystem::path& file, json& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return file.string() + ": cannot be read";
-    std::stringstream buf;
-    buf << in.rdbuf();
+    std::string text, error;
+    switch (readWholeFile(file, text, error, kMaxContentBytes)) {
+        case FileRead::Ok: break;
+        case FileRead::Missing: return file.string() + ": cannot be read: it is missing";
+        case FileRead::Failed: return file.string() + ": cannot be read: " + error;
+    }
+    if (text.size() > kMaxContentBytes)
+        return file.string() + ": larger than " + std::to_string(kMaxContentBytes) + " bytes";
+    // The parser itself keeps its own stack, but copying or writing a parsed value recurses.
+    bool tooDeep = false;
+    json::parser_callback_t limitDepth = [&](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxJsonDepth) tooDeep = true;
+        return !tooDeep;
+    };
     try {
-        out = json::parse(buf.str());
+        out = json::parse(text, limitDepth);
     } catch (const json::parse_error& e) {
         return file.string() + ": malformed JSON: " + e.what();
     }
+    if (tooDeep)
+        return file.string() + ": values nest more than " + std::to_string(kMaxJsonDepth) +
+               " deep (objects nest at most " + std::to_string(kMaxObjectDepth) + " deep)";
     return {};
 }
 

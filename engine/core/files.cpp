@@ -1,6 +1,7 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,11 +61,43 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
     return candidate;
 }
 
+// Twelve hex digits nobody can guess, so no one can put a link or file at the name beforehand.
+std::string randomSuffix() {
+    unsigned char bytes[6];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Still unique within this process; O_EXCL keeps an unlucky guess harmless.
+        static unsigned counter = 0;
+        unsigned long long mix = static_cast<unsigned long long>(::getpid()) << 32 ^
+                                 static_cast<unsigned long long>(std::time(nullptr)) ^ ++counter;
+        std::memcpy(bytes, &mix, sizeof bytes);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out.push_back(digits[b >> 4]);
+        out.push_back(digits[b & 15]);
+    }
+    return out;
+}
+
+// Creates a new temporary file beside `file`: never an existing name, never through a link.
+int createTemporary(const std::filesystem::path& file, std::filesystem::path& tmp) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tmp = file.string() + ".tmp-" + randomSuffix();
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 }  // namespace
 
 FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
                        std::uint64_t limit) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a named pipe or a device put in place of the file cannot stall the open;
+    // anything but a regular file is refused below, before a byte is read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return FileRead::Missing;
         error = errnoText(errno);
@@ -104,14 +137,18 @@ FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std:
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error,
                          bool* replaced) {
     if (replaced) *replaced = false;
-    std::filesystem::path tmp = file.string() + ".tmp";
+    std::filesystem::path tmp;
     auto fail = [&](const char* what, int err) {
         error = std::string(what) + " " + inQuotes(tmp.string()) + ": " + errnoText(err);
         ::unlink(tmp.c_str());
         return false;
     };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("creating", errno);
+    int fd = createTemporary(file, tmp);
+    if (fd < 0) {
+        // Whatever holds that name is not ours to remove.
+        error = "creating " + inQuotes(tmp.string()) + ": " + errnoText(errno);
+        return false;
+    }
     errno = 0;
     if (!writeAll(fd, bytes)) {
         int err = errno ? errno : ENOSPC;

@@ -9,13 +9,15 @@ namespace eng {
 enum class FileRead { Ok, Missing, Failed };
 
 /// Reads `file` whole into `out`, stopping after `limit` + 1 bytes so the caller can tell a file
-/// that is too large. Failed, with `error` saying why, for a folder, a special file or a read error.
+/// that is too large. Failed, with `error` saying why, for a folder, a special file or a read error;
+/// a named pipe or device is refused without waiting for it.
 FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
                        std::uint64_t limit);
 
 /// Replaces `file` with `bytes` so that a crash or power cut leaves either the old file or the new
-/// one, whole: writes "<file>.tmp" beside it, syncs it, renames it over `file` and syncs the folder.
-/// On failure returns false with `error` naming the step and the reason ("writing '<file>.tmp': No
+/// one, whole: writes a new "<file>.tmp-XXXXXXXXXXXX" beside it (a random name, created exclusively,
+/// never through a link), syncs it, renames it over `file` and syncs the folder.
+/// On failure returns false with `error` naming the step and the reason ("writing '<file>.tmp-…': No
 /// space left on device"), removes the temporary file and leaves `file` as it was; except when only
 /// the folder could not be synced: then `file` holds the new bytes (`replaced`, when given, says so)
 /// and `error` reads "cannot sync its folder: <reason>".

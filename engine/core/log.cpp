@@ -1,5 +1,9 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 
@@ -59,8 +63,16 @@ void Log::setStderr(bool enabled) { state().toStderr = enabled; }
 
 bool Log::openFile(const std::string& path) {
     closeFile();
-    state().file = std::fopen(path.c_str(), "a");
-    return state().file != nullptr;
+    // Without blocking and without following a link: a named pipe or a link put in the log's place
+    // must neither stall the start nor have us append to some other file.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(state().file = ::fdopen(fd, "a"))) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 void Log::closeFile() {

@@ -34,7 +34,8 @@ public:
     static int addSink(Sink sink);
     static void removeSink(int id);
     static void setStderr(bool enabled);
-    /// Appends every later message to a file (the data folder's log in real runs).
+    /// Appends every later message to a file (the data folder's log in real runs). False, at once,
+    /// when `path` cannot be opened or is not a regular file (a folder, a named pipe, a link).
     static bool openFile(const std::string& path);
     static void closeFile();
 };

@@ -67,7 +67,9 @@ public:
     void onClick() override;
 };
 
-/// Loads a scene of the build when its object is clicked.
+/// Loads a scene of the build when its object is clicked, straight through the engine: for content
+/// of the engine alone. A game with its own way of changing scenes (saving, bookkeeping) gives its
+/// scenes its own button instead.
 class SceneButton : public Component {
 public:
     std::string sceneName;

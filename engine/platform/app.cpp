@@ -1,17 +1,17 @@
 #include "engine/platform/app.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/engine_setup.h"
@@ -29,6 +29,8 @@ namespace eng {
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+// Above the store's own 256 MiB bound, which its dumps may exceed a little.
+constexpr std::uint64_t kMaxPrefsFileBytes = 1u << 30;
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "stacktumble: %s\n", message.c_str());
@@ -59,15 +61,20 @@ int dumpPrefsOf(const std::string& dataDir, const GameHooks& hooks) {
 // Replaces the data folder's preferences with a dump. The whole file is checked before the store is
 // touched; the store it replaces is kept as prefs.dat.before-load.
 int loadPrefsInto(const std::string& file, const std::string& dataDir, const GameHooks& hooks) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return usageError("--load-prefs: cannot read '" + file + "'");
-    nlohmann::json dump = nlohmann::json::parse(text.str(), nullptr, false);
-    if (dump.is_discarded())
-        return usageError(file + ": not valid JSON; the preferences were left as they were");
+    std::string text, error;
+    switch (readWholeFile(file, text, error, kMaxPrefsFileBytes)) {
+        case FileRead::Ok: break;
+        case FileRead::Missing: return usageError("--load-prefs: cannot read '" + file + "': it is missing");
+        case FileRead::Failed: return usageError("--load-prefs: cannot read '" + file + "': " + error);
+    }
+    if (text.size() > kMaxPrefsFileBytes)
+        return usageError("--load-prefs: '" + file + "' is larger than " +
+                          std::to_string(kMaxPrefsFileBytes) + " bytes");
+    nlohmann::json dump;
+    if (!parsePrefDump(text, dump, error))
+        return usageError(file + ": " + (error.empty() ? "not valid JSON" : error) +
+                          "; the preferences were left as they were");
     PrefStore restored{std::filesystem::path()};
-    std::string error;
     if (!restorePrefs(dump, restored, hooks.encodePref, error))
         return usageError(file + ": " + error + "; the preferences were left as they were");
 
@@ -76,13 +83,20 @@ int loadPrefsInto(const std::string& file, const std::string& dataDir, const Gam
     std::filesystem::path prefsFile = std::filesystem::path(dataDir) / "prefs.dat";
     PrefStore store(prefsFile);
     store.load();  // a damaged file is moved aside; one that cannot be read makes the flush refuse
-    if (std::filesystem::exists(prefsFile)) {
+    // The copy is written like the store itself, so a kill or a full disk never leaves a cut-short
+    // backup in place of a whole one.
+    std::string old;
+    FileRead read = readWholeFile(prefsFile, old, error, kMaxPrefsFileBytes);
+    if (read == FileRead::Ok && old.size() > kMaxPrefsFileBytes) {
+        read = FileRead::Failed;
+        error = "it is larger than " + std::to_string(kMaxPrefsFileBytes) + " bytes";
+    }
+    if (read != FileRead::Missing) {
         std::filesystem::path kept = prefsFile;
         kept += ".before-load";
-        if (!std::filesystem::copy_file(prefsFile, kept, std::filesystem::copy_options::overwrite_existing,
-                                        ec)) {
+        if (read == FileRead::Failed || !writeFileAtomically(kept, old, error)) {
             std::fprintf(stderr, "stacktumble: cannot keep a copy of %s (%s); nothing was restored\n",
-                         prefsFile.c_str(), ec.message().c_str());
+                         prefsFile.c_str(), error.c_str());
             return 1;
         }
     }

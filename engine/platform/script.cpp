@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <optional>
-#include <sstream>
+
+#include "engine/core/files.h"
 
 namespace eng {
 
@@ -13,6 +13,10 @@ namespace {
 
 constexpr float kReferenceWidth = 640;
 constexpr float kReferenceHeight = 1136;
+// About 32 years: a wait longer than that is a typing error, and its frame count must fit a long.
+constexpr double kMaxWaitSeconds = 1e9;
+// Far above any real script; bounds what a wrong path can make us read.
+constexpr std::uint64_t kMaxScriptBytes = 64u << 20;
 
 using Kind = ScriptCommand::Kind;
 
@@ -93,7 +97,8 @@ struct CommandInfo {
 
 constexpr CommandInfo kCommands[] = {
     {"wait", Kind::Wait, "wait expects one whole number of frames, 0 or more"},
-    {"wait-seconds", Kind::WaitSeconds, "wait-seconds expects one number of seconds, 0 or more (like 0.5)"},
+    {"wait-seconds", Kind::WaitSeconds,
+     "wait-seconds expects one number of seconds, from 0 to 1000000000 (like 0.5)"},
     {"tap", Kind::Tap, "tap expects two numbers X Y within the 640 x 1136 reference screen"},
     {"tap-object", Kind::TapObject, "tap-object expects an object name or a path like Parent/Child"},
     {"key", Kind::Key,
@@ -128,7 +133,7 @@ bool parseArguments(Kind kind, const std::vector<std::string_view>& args, std::s
         case Kind::WaitSeconds: {
             if (args.size() != 1) return false;
             std::optional<double> seconds = parseDecimal(args[0]);
-            if (!seconds) return false;
+            if (!seconds || *seconds > kMaxWaitSeconds) return false;
             command.seconds = *seconds;
             return true;
         }
@@ -220,17 +225,18 @@ ScriptParseResult parseScript(std::string_view text) {
 }
 
 ScriptParseResult loadScript(const std::string& path) {
-    // A directory opens fine on some systems and then reads as empty; it must not pass as an empty script.
-    std::error_code ignored;
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    if (file) contents << file.rdbuf();
-    if (!file || file.bad() || std::filesystem::is_directory(path, ignored)) {
+    // A folder, a named pipe or a device must not pass as an empty script, nor wait for a writer.
+    std::string text, error;
+    FileRead read = readWholeFile(path, text, error, kMaxScriptBytes);
+    if (read == FileRead::Missing) error = "it is missing";
+    if (read == FileRead::Ok && text.size() > kMaxScriptBytes)
+        error = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    if (!error.empty()) {
         ScriptParseResult result;
-        result.error = "cannot read script file '" + path + "'";
+        result.error = "cannot read script file '" + path + "': " + error;
         return result;
     }
-    return parseScript(contents.str());
+    return parseScript(text);
 }
 
 }  // namespace eng

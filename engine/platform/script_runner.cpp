@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/platform/snapshot.h"
@@ -39,7 +40,7 @@ ScriptRunner::Status ScriptRunner::running() {
 ScriptRunner::Status ScriptRunner::beforeFrame() {
     Input& input = engine_.input();
     if (releasePending_) {
-        input.release(input.pointerPosition());
+        input.release(releaseAt_);
         releasePending_ = false;
     }
     if (waitFrames_ > 0) {
@@ -52,15 +53,22 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
         switch (c.kind) {
             case K::Wait:
             case K::WaitSeconds: {
-                long frames = c.kind == K::Wait
-                                  ? c.frames
-                                  : static_cast<long>(std::ceil(c.seconds / frameSeconds_ - 1e-6));
+                long frames = c.frames;
+                if (c.kind == K::WaitSeconds) {
+                    // Saturated: casting a count beyond a long is undefined (it came out negative, and
+                    // the wait was skipped).
+                    double wanted = std::ceil(c.seconds / frameSeconds_ - 1e-6);
+                    frames = wanted >= static_cast<double>(std::numeric_limits<long>::max())
+                                 ? std::numeric_limits<long>::max()
+                                 : static_cast<long>(wanted);
+                }
                 if (frames <= 0) break;
                 waitFrames_ = frames - 1;  // this frame is the first of them
                 return running();
             }
             case K::Tap:
-                input.press(engine_.screen().fromReference({c.x, c.y}));
+                releaseAt_ = engine_.screen().fromReference({c.x, c.y});
+                input.press(releaseAt_);
                 releasePending_ = true;
                 return running();
             case K::TapObject: {
@@ -68,7 +76,8 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
                 if (!o) return fail(c, "tap-object: no object '" + c.text + "' in the loaded scenes");
                 auto point = engine_.screenPointOf(*o);
                 if (!point) return fail(c, "tap-object: '" + c.text + "' is not shown by any camera");
-                input.press(*point);
+                releaseAt_ = *point;
+                input.press(releaseAt_);
                 releasePending_ = true;
                 return running();
             }

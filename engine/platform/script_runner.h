@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/platform/script.h"
 
 namespace eng {
@@ -33,6 +34,9 @@ private:
     std::size_t next_ = 0;
     long waitFrames_ = 0;
     bool releasePending_ = false;
+    // Where the pending release goes: where its press went down. In a window the desktop's pointer
+    // may move meanwhile (it enters the window when it opens), and a release there would miss.
+    Vec2 releaseAt_;
     std::string error_;
 };
 

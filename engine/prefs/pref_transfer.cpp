@@ -1,16 +1,21 @@
 #include "engine/prefs/pref_transfer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace eng {
 
 namespace {
 
 using nlohmann::json;
+
+// A dump is a flat table; this is far more than any entry needs.
+constexpr int kMaxDumpDepth = 64;
 
 std::optional<std::string> fromHex(const std::string& hex) {
     if (hex.size() % 2 != 0) return std::nullopt;
@@ -80,6 +85,13 @@ bool restoreRaw(const std::string& key, const json& entry, PrefStore& into, std:
             fault = "\"raw\" must be a number (or null with \"bits\")";
             return false;
         }
+        // Beyond the float range the value would be stored as an infinity the file never held.
+        if (double d = raw.get<double>();
+            !std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+            fault = "\"raw\" " + raw.dump() +
+                    " does not fit a 32-bit float (an infinity is given as \"raw\": null with \"bits\")";
+            return false;
+        }
         into.setFloat(key, static_cast<float>(raw.get<double>()));
         return true;
     }
@@ -115,6 +127,40 @@ const char* slotName(PrefKind kind) {
 }
 
 }  // namespace
+
+bool parsePrefDump(const std::string& text, json& out, std::string& error) {
+    error.clear();
+    std::vector<std::set<std::string>> keys;  // of every object still open
+    std::string entry;                        // the top-level key being read
+    json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (!error.empty()) return false;
+        if (depth > kMaxDumpDepth) {
+            error = "values nest more than " + std::to_string(kMaxDumpDepth) + " deep";
+            return false;
+        }
+        switch (event) {
+            case json::parse_event_t::object_start: keys.emplace_back(); break;
+            case json::parse_event_t::object_end:
+                if (!keys.empty()) keys.pop_back();
+                break;
+            case json::parse_event_t::key: {
+                const std::string& name = parsed.get_ref<const std::string&>();
+                bool repeated = !keys.empty() && !keys.back().insert(name).second;
+                if (depth == 1) entry = name;
+                if (repeated && depth == 1)
+                    error = "key \"" + name + "\": the key is given twice";
+                else if (repeated)
+                    error = "key \"" + entry + "\": member \"" + name + "\" is given twice";
+                break;
+            }
+            default: break;
+        }
+        return error.empty();
+    };
+    out = json::parse(text, check, false);
+    if (!error.empty()) return false;
+    return !out.is_discarded();
+}
 
 void addDecodedValues(json& dump, const PrefStore& store, const PrefDecoder& decode) {
     if (!decode) return;

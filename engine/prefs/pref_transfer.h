@@ -19,6 +19,11 @@ using PrefDecoder =
 using PrefEncoder = std::function<bool(PrefStore& store, const std::string& key,
                                        const nlohmann::json& decoded, std::string& error)>;
 
+/// Parses the text of a dump for restorePrefs. Stricter than plain JSON, which lets a repeated key
+/// silently replace the first: false, with `error` naming the key, when an object repeats a key or
+/// values nest more than 64 deep; false with `error` empty when the text is not JSON at all.
+bool parsePrefDump(const std::string& text, nlohmann::json& out, std::string& error);
+
 /// Adds "decoded" (or "decodeError") to the entries of a dumpPrefs result.
 void addDecodedValues(nlohmann::json& dump, const PrefStore& store, const PrefDecoder& decode);
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -244,10 +246,38 @@ bool RenderModule::screenshot(const std::string& path, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    // Encoded in memory first: SDL_image writing to the file itself ignores a failure to close it,
+    // so a full disk would pass unnoticed.
+    std::string png;
+    SDL_RWops* sink = SDL_AllocRW();
+    int rc = -1;
+    if (sink) {
+        sink->type = SDL_RWOPS_UNKNOWN;
+        sink->hidden.unknown.data1 = &png;
+        sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
+        sink->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+        sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+            static_cast<std::string*>(rw->hidden.unknown.data1)
+                ->append(static_cast<const char*>(data), size * count);
+            return count;
+        };
+        sink->close = [](SDL_RWops* rw) -> int {
+            SDL_FreeRW(rw);
+            return 0;
+        };
+        rc = IMG_SavePNG_RW(s, sink, 1);
+    }
     SDL_FreeSurface(s);
     if (rc != 0) {
         error = "cannot write '" + path + "': " + IMG_GetError();
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write '" + path + "'";
         return false;
     }
     return true;

@@ -47,6 +47,22 @@ TEST_F(SceneNavigatorTest, ARouteOfScenesCountsTitleLeavesAndSavesBeforeEachChan
     EXPECT_EQ(loaded.size(), std::size(route));
 }
 
+TEST_F(SceneNavigatorTest, TheDemoScenesGoBackToTheTitleThroughTheNavigator) {
+    for (const char* demo : {"Basics", "Sequences"}) {
+        SCOPED_TRACE(demo);
+        start();
+        moveTo(demo);
+        SceneNavigator* nav = SceneNavigator::Instance();
+        ASSERT_EQ(nav->CurrentSceneName(), demo);
+        UserData::PlayCount(41);  // not flushed by itself
+        click("Canvas/Back");
+        frames(1);
+        EXPECT_EQ(nav->CurrentSceneName(), "Title");
+        EXPECT_EQ(nav->BeforeSceneName(), demo);
+        EXPECT_EQ(onDisk().getInt(UserData::PLAY_COUNT_KEY, -1), 41) << "saved on the way out";
+    }
+}
+
 TEST_F(SceneNavigatorTest, AnUnknownSceneIsRefusedAndTheCurrentOneStays) {
     start();
     moveTo("Result");

@@ -3,14 +3,17 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "data/codec/dictionary_codec.h"
 #include "data/codec/dotnet_date.h"
 #include "data/user/user_data.h"
+#include "engine/platform/app.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/data/data_test_support.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -181,6 +184,101 @@ TEST(PrefsTool, AMalformedFileIsRefusedAndTheStoreStaysAsItWas) {
                   .exitCode,
               2);
     EXPECT_EQ(fileBytes(dir / "prefs.dat"), before);
+}
+
+TEST(PrefsTool, ARepeatedKeyOrAValueBeyondItsSlotIsRefused) {
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    struct Case {
+        std::string file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"COIN_COUNT_KEY": {"slot": "int", "raw": 1}, "COIN_COUNT_KEY": {"slot": "int", "raw": 2}})",
+         "key \"COIN_COUNT_KEY\": the key is given twice"},
+        {R"({"COIN_COUNT_KEY": {"slot": "int", "raw": 1, "raw": 2}})",
+         "key \"COIN_COUNT_KEY\": member \"raw\" is given twice"},
+        {R"({"volume": {"slot": "float", "raw": 1e300}})",
+         "key \"volume\": \"raw\" 1e+300 does not fit a 32-bit float"},
+        {R"({"volume": {"slot": "float", "raw": -3.5e38}})", "key \"volume\": \"raw\" -3.5e+38 does not fit"},
+        {R"({"HIGH_SCORE_KEY": {"decoded": )" + deep + "}}", "values nest more than 64 deep"},
+    };
+    TempDir dir;
+    writeSave(dir.path());
+    const std::string before = fileBytes(dir / "prefs.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.substr(0, 120));
+        fs::path in = dir.write("in.json", c.file);
+        eng::test::ProcessResult r =
+            runGame({"--load-prefs", in.string(), "--data-dir", dir.path().string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("left as they were"), std::string::npos) << r.output;
+        EXPECT_EQ(fileBytes(dir / "prefs.dat"), before);
+    }
+    // The largest float still loads.
+    fs::path in = dir.write("in.json", R"({"volume": {"slot": "float", "raw": 3.4028234663852886e+38}})");
+    ASSERT_EQ(runGame({"--load-prefs", in.string(), "--data-dir", dir.path().string()}).exitCode, 0);
+    PrefStore store(dir / "prefs.dat");
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.getFloat("volume"), std::numeric_limits<float>::max());
+}
+
+// --load-prefs in this process, so that a limit set here reaches its writes.
+int loadPrefsHere(const fs::path& file, const fs::path& dataDir) {
+    std::string args[] = {"stacktumble", "--load-prefs", file.string(), "--data-dir", dataDir.string()};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+    return eng::runApp(5, argv, {});
+}
+
+TEST(PrefsTool, TheKeptCopyIsWrittenWholeOrNotAtAll) {
+    TempDir dir, outside;
+    writeSave(dir.path());
+    const std::string before = fileBytes(dir / "prefs.dat");
+    const fs::path in = dir.write("in.json", R"({"COIN_COUNT_KEY": {"slot": "int", "raw": 1}})");
+    const fs::path kept = dir / "prefs.dat.before-load";
+
+    // A disk that fills up during the copy leaves the earlier copy whole.
+    dir.write("prefs.dat.before-load", "an earlier copy, whole");
+    {
+        eng::test::FileSizeLimit full(16);
+        eng::LogCapture quiet;
+        EXPECT_EQ(loadPrefsHere(in, dir.path()), 1);
+    }
+    EXPECT_EQ(fileBytes(kept), "an earlier copy, whole");
+    EXPECT_EQ(fileBytes(dir / "prefs.dat"), before);
+
+    // A link planted at the copy's name is replaced, not written through.
+    const fs::path victim = outside.write("victim.txt", "not yours");
+    fs::remove(kept);
+    fs::create_symlink(victim, kept);
+    eng::test::ProcessResult r = runGame({"--load-prefs", in.string(), "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(fileBytes(victim), "not yours");
+    EXPECT_FALSE(fs::is_symlink(kept));
+    EXPECT_EQ(fileBytes(kept), before);
+}
+
+TEST(PrefsTool, ANamedPipeInPlaceOfEitherFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const fs::path in = dir.write("in.json", R"({"COIN_COUNT_KEY": {"slot": "int", "raw": 1}})");
+    ASSERT_TRUE(eng::test::makeFifo(dir / "pipe.json"));
+    fs::create_directory(dir / "piped");
+    ASSERT_TRUE(eng::test::makeFifo(dir / "piped/prefs.dat"));
+    struct Case {
+        fs::path file, dataDir;
+        int exitCode;
+    };
+    const Case cases[] = {{dir / "pipe.json", dir / "data", 2}, {in, dir / "piped", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string() + " into " + c.dataDir.string());
+        eng::LogCapture quiet;
+        if (!eng::test::returnsWithoutHanging([&] { loadPrefsHere(c.file, c.dataDir); })) {
+            ADD_FAILURE() << "--load-prefs waited on the pipe";
+            continue;
+        }
+        EXPECT_EQ(loadPrefsHere(c.file, c.dataDir), c.exitCode);
+    }
+    EXPECT_EQ(fs::status(dir / "piped/prefs.dat").type(), fs::file_type::fifo) << "left as it was";
 }
 
 TEST(PrefsTool, ALoadKeepsTheStoreItReplaces) {

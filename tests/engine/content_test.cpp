@@ -69,6 +69,52 @@ TEST_F(ContentTest, EveryFaultNamesFileObjectAndField) {
     }
 }
 
+// `depth` objects named A, each the only child of the one before, ending in `leaf`.
+std::string nestedObjects(int depth, const std::string& leaf = R"({"name": "A"})") {
+    std::string text;
+    for (int i = 1; i < depth; i++) text += R"({"name": "A", "children": [)";
+    text += leaf;
+    for (int i = 1; i < depth; i++) text += "]}";
+    return text;
+}
+
+TEST_F(ContentTest, DeeplyNestedContentIsRefusedWithTheFileNamed) {
+    dir.write("Prefab/Deep.json", R"({"kind": "prefab", "object": )" + nestedObjects(200) + "}");
+    std::string deepValue = std::string(30000, '[') + std::string(30000, ']');
+    struct Case {
+        const char* name;
+        std::string objects;
+        const char* expected;  // "" when it loads
+    };
+    const Case cases[] = {
+        {"30,000 objects deep", "[" + nestedObjects(30000) + "]",
+         "Scenes/Broken.json: values nest more than 1024 deep"},
+        {"257 objects deep", "[" + nestedObjects(257) + "]",
+         "Scenes/Broken.json: object 'A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A"},
+        {"a prefab chain deeper than one file may be",
+         "[" + nestedObjects(100, R"({"prefab": "Prefab/Deep"})") + "]", "Prefab/Deep.json: object 'A/A/A"},
+        {"a field value 30,000 lists deep",
+         R"([{"name": "A", "components": [{"type": "Recorder", "numbers": )" + deepValue + "}]}]",
+         "Scenes/Broken.json: values nest more than 1024 deep"},
+        {"256 objects deep", "[" + nestedObjects(256) + "]", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err = loadScene(c.objects);
+        if (!*c.expected) {
+            EXPECT_EQ(err, "");
+            EXPECT_NE(engine.find("A"), nullptr);
+            continue;
+        }
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err.substr(0, 400);
+        if (err.find("values nest") == std::string::npos) {
+            EXPECT_NE(err.find("objects nest more than 256 deep"), std::string::npos) << err;
+        }
+        EXPECT_EQ(engine.find("A"), nullptr);
+    }
+    EXPECT_TRUE(eng::Resources::of(engine).load<Prefab>("Prefab/Deep")) << "the prefab alone is not too deep";
+}
+
 TEST_F(ContentTest, ReferencesResolveForwardAndAcrossTrees) {
     ASSERT_EQ(loadScene(R"([
         {"name": "A", "components": [{"type": "Recorder", "label": "a", "peer": {"ref": "b"}, "other": {"ref": "b"},
@@ -160,6 +206,49 @@ TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], settings);
     ASSERT_EQ(errors.size(), 1u) << "the bad file is reported, not skipped silently";
+}
+
+TEST_F(ContentTest, AtlasFramesAndImagesBeyondTheirBoundsAreRefused) {
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                 'I',  'H', 'D', 'R', 0,    0,    0,    4,    0, 0, 0, 2};
+    const std::string header(reinterpret_cast<const char*>(png), sizeof png);
+    dir.write("Atlas/A.png", header);
+    const std::filesystem::path outside = dir.write("Outside.png", header);
+    struct Case {
+        std::string image;
+        std::string frame;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"A.png", R"("rect": [2147483647, 0, 1, 1])", "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [1, 0, 2147483647, 1])", "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [0, 1, 1, 2147483647])", "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [0, 0, 4294967297, 1])", "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [0, 0, 18446744073709551615, 1])",
+         "frame 'f': the rectangle lies outside the image"},
+        {"A.png", R"("rect": [0, 0, 1, 1], "pivot": [1e300, 0])", "frame 'f': key 'pivot': expected [x, y]"},
+        {"../Outside.png", R"("rect": [0, 0, 1, 1])", "key 'image': '../Outside.png' is not a path inside"},
+        {outside.string(), R"("rect": [0, 0, 1, 1])",
+         "key 'image': '" + outside.string() + "' is not a path"},
+        {"A.png", R"("rect": [3, 1, 1, 1])", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame + " in " + c.image);
+        const std::string path = "Atlas/Case" + std::to_string(n++);
+        dir.write(path + ".json", R"({"kind": "atlas", "image": ")" + c.image +
+                                      R"(", "frames": [{"name": "f", )" + c.frame + "}]}");
+        std::string err;
+        auto atlas = eng::Resources::of(engine).tryLoad<Atlas>(path, err);
+        if (c.expected.empty()) {
+            ASSERT_TRUE(atlas) << err;
+            EXPECT_EQ(atlas->frame("f")->x, 3);
+            continue;
+        }
+        EXPECT_FALSE(atlas);
+        EXPECT_NE(err.find(path + ".json: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    }
 }
 
 }  // namespace

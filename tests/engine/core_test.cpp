@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
 #include "tests/support/test_engine.h"
 
@@ -209,6 +215,27 @@ TEST_F(CoreTest, FindFirstSkipsInactiveObjects) {
     EXPECT_EQ(engine.findFirst<Recorder>(), rb);
     a->setActive(true);
     EXPECT_EQ(engine.findFirst<Recorder>(), ra);
+}
+
+TEST(LogTest, TheLogFileIsRefusedAtOnceWhenAPipeOrALinkTakesItsPlace) {
+    test::TempDir dir, outside;
+    ASSERT_TRUE(test::makeFifo(dir / "pipe.log"));
+    const auto victim = outside.write("victim.txt", "not yours");
+    std::filesystem::create_symlink(victim, dir / "link.log");
+    for (const char* name : {"pipe.log", "link.log"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir / name).string();
+        ASSERT_TRUE(test::returnsWithoutHanging([&] { Log::openFile(path); }));
+        EXPECT_FALSE(Log::openFile(path));
+        Log::setStderr(false);
+        Log::info("a line for no file");
+        Log::setStderr(true);
+        Log::closeFile();
+    }
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
+    ASSERT_TRUE(Log::openFile((dir / "real.log").string()));
+    Log::closeFile();
 }
 
 TEST(EventTest, HandlersSubscribeAndUnsubscribeSafely) {

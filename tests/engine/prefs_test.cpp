@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 
@@ -142,6 +143,8 @@ TEST(PrefStoreTest, HostileKeysAndValuesRoundTripThroughTheFile) {
     for (const Entry& e : entries) expectHolds(store, e);
     ASSERT_TRUE(store.flush());
     EXPECT_FALSE(fs::exists(dir / "prefs.dat.tmp"));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
     LogCapture log;
     PrefStore fresh(dir / "prefs.dat");
@@ -357,15 +360,16 @@ TEST(PrefStoreTest, FailedFlushKeepsTheOldFile) {
     ASSERT_TRUE(store.flush());
     const std::string before = readBytes(file);
 
-    fs::create_directory(dir / "prefs.dat.tmp");  // the temporary file cannot be created
     store.setInt("coins", 11);
-    LogCapture log;
-    EXPECT_FALSE(store.flush());
-    EXPECT_TRUE(log.contains(LogLevel::Error, file.string()));
+    {
+        test::FileSizeLimit full(4);  // the temporary file cannot be written
+        LogCapture log;
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(log.contains(LogLevel::Error, file.string()));
+    }
     EXPECT_TRUE(store.hasUnsavedChanges());
     EXPECT_TRUE(readBytes(file) == before);
 
-    fs::remove(dir / "prefs.dat.tmp");
     EXPECT_TRUE(store.flush());
     PrefStore fresh(file);
     ASSERT_TRUE(fresh.load());
@@ -494,9 +498,14 @@ TEST(PrefEngineTest, RunnerLoadsAtStartAndSavesAtQuit) {
         eng::PrefStore::of(engine).setInt("runs", seen + 1);  // never flushed by the game
     };
     std::string dataDir = dir.path().string();
-    // An engine-only scene: the game's scenes need the game's types, which these hooks do not register.
-    std::vector<std::string> args = {"stacktumble", "--headless", "--frames",   "2",
-                                     "--scene",     "Basics",     "--data-dir", dataDir};
+    // An engine-only scene: the game's scenes (the demonstration ones too) need the game's types, which
+    // these hooks do not register.
+    dir.write("content/build.json", R"({"kind": "build", "scenes": ["Plain"]})");
+    dir.write("content/Scenes/Plain.json",
+              R"({"kind": "scene", "objects": [{"name": "Camera", "components": [{"type": "Camera"}]}]})");
+    std::vector<std::string> args = {"stacktumble", "--headless", "--frames",
+                                     "2",           "--content",  (dir / "content").string(),
+                                     "--data-dir",  dataDir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     LogCapture log;

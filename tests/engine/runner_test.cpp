@@ -128,5 +128,19 @@ TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
         << missing.output;
 }
 
+TEST(RunnerTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
+    test::TempDir dir;
+    for (const char* command : {"snapshot", "screenshot"}) {
+        SCOPED_TRACE(command);
+        auto script = dir.write("s.txt", std::string("wait 2\n") + command + " /dev/full\nquit\n");
+        auto r = runGame({"--headless", "--scene", "Basics", "--script", script.string(), "--data-dir",
+                          (dir / "data").string()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.output.find(script.string() + ": line 2: " + command + ": cannot write '/dev/full'"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 }  // namespace
 }  // namespace eng

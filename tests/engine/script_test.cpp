@@ -6,6 +6,11 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/platform/script_runner.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/test_engine.h"
+
 namespace eng {
 namespace {
 
@@ -172,6 +177,28 @@ TEST(ScriptTest, StopsAtTheFirstBadLine) {
     }
 }
 
+TEST(ScriptTest, AWaitTooLongToCountIsRefusedNotSkipped) {
+    const std::string huge = "wait-seconds 100000000000000000000000000000";
+    ScriptParseResult refused = parseScript("wait 1\n" + huge + "\n");
+    EXPECT_EQ(refused.errorLine, 2);
+    EXPECT_EQ(refused.error,
+              "line 2: wait-seconds expects one number of seconds, from 0 to 1000000000 (like 0.5), got '" +
+                  huge + "'");
+    EXPECT_TRUE(parseScript("wait-seconds 1000000000").ok());
+
+    // A runner given such a wait anyway waits as long as it can rather than not at all.
+    eng::test::TestEngine engine;
+    ScriptCommand wait;
+    wait.kind = ScriptCommand::Kind::WaitSeconds;
+    wait.seconds = 1e29;
+    wait.line = 1;
+    ScriptRunner runner(engine, {wait}, 1.0f / 60.0f);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(runner.beforeFrame(), ScriptRunner::Status::Running) << frame;
+        engine.frame(1.0f / 60.0f);
+    }
+}
+
 class ScriptFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -202,6 +229,15 @@ TEST_F(ScriptFileTest, UnreadablePathsAreNamedInTheError) {
         EXPECT_NE(result.error.find("'" + path + "'"), std::string::npos) << result.error;
         EXPECT_EQ(result.errorLine, 0);
     }
+}
+
+TEST_F(ScriptFileTest, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+    const std::filesystem::path pipe = dir_ / "pipe.txt";
+    ASSERT_TRUE(test::makeFifo(pipe));
+    ASSERT_TRUE(test::returnsWithoutHanging([&] { loadScript(pipe.string()); }));
+    ScriptParseResult result = loadScript(pipe.string());
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error, "cannot read script file '" + pipe.string() + "': it is not a regular file");
 }
 
 TEST_F(ScriptFileTest, ParseErrorsInAFileKeepTheirLine) {

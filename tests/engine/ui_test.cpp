@@ -9,6 +9,8 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/script.h"
+#include "engine/platform/script_runner.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/alpha_tweener.h"
@@ -227,6 +229,28 @@ TEST_F(UiTest, AClickNeedsTheReleaseOverTheSameWidget) {
     engine.input().release(screenOf({0, 0}));
     engine.frame(1.0f / 60);
     EXPECT_EQ(clicks->clicks, 1);
+}
+
+TEST_F(UiTest, AScriptedTapReleasesWhereItPressedWhereverThePointerMovedMeanwhile) {
+    SceneObject* a = widget("A", {0, 0});
+    addSprite(a, "white", {100, 100});
+    a->addComponent<Button>();
+    ClickCounter* clicks = a->addComponent<ClickCounter>();
+    for (const char* tap : {"tap 320 568", "tap-object Canvas/A"}) {
+        SCOPED_TRACE(tap);
+        ScriptParseResult script = parseScript(tap);
+        ASSERT_TRUE(script.ok()) << script.error;
+        ScriptRunner runner(engine, script.commands, 1.0f / 60);
+        int before = clicks->clicks;
+        ASSERT_EQ(runner.beforeFrame(), ScriptRunner::Status::Running);
+        engine.frame(1.0f / 60);
+        // A window run pumps the desktop's events between frames: the pointer entering the window.
+        engine.input().move(screenOf({300, 0}));
+        engine.input().setHovering(true);
+        runner.beforeFrame();
+        engine.frame(1.0f / 60);
+        EXPECT_EQ(clicks->clicks, before + 1);
+    }
 }
 
 TEST_F(UiTest, ButtonPicturesFollowThePointer) {

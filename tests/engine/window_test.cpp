@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "app/game_types.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
@@ -193,6 +194,7 @@ TEST_F(DisplayWindowTest, AHeadlessScreenshotMatchesTheWindowsPictureOfTheSameFr
     ASSERT_TRUE(offScreen) << error;
     engine.addModule(onScreen);
     engine.addModule(offScreen);
+    st::registerGameTypes(eng::ComponentRegistry::of(engine));  // the demo's back button is the game's
     ASSERT_EQ(loadBuildList(engine), "");
     ASSERT_EQ(engine.loadSceneNow("Basics"), "");
     for (int i = 0; i < 20; i++) engine.frame(1.0f / 60);

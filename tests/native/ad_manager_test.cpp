@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "audio/bgm_manager.h"
 #include "data/codec/dotnet_date.h"
 #include "data/constants/audio_name.h"
+#include "data/prefs/prefs_utility.h"
 #include "data/settings/project_setting.h"
 #include "engine/core/log.h"
 #include "native/big_baner_assistant.h"
@@ -86,6 +88,18 @@ TEST_F(AdManagerTest, TheEndOfAPlaySendsThePlayCountFromBeforeTheResultCountsIt)
     ads().ShowSplashAdIfNeeded(0);
     EXPECT_EQ(plugin().take(), (Calls{"showOptionalAd(8)", "updateAd(4)", "showOptionalAdRank()"}));
     EXPECT_EQ(UserData::PlayCount(), 9);
+}
+
+TEST_F(AdManagerTest, StoredCountersStopAtTheirTopInsteadOfWrapping) {
+    startOnTitle();
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    PrefsUtility::Save(AdManager::PLAY_TIMES_KEY, kTop);
+    callback(NativeCallbackName::OnInitNative, "false");
+    EXPECT_EQ(AdManager::PlayTimes(), kTop) << "counted on every start";
+    UserData::PlayCount(kTop);
+    moveTo("Game");
+    moveTo("Result");
+    EXPECT_EQ(UserData::PlayCount(), kTop) << "counted on reaching the result";
 }
 
 TEST_F(AdManagerTest, VideosRectangleAndWallGoToThePlugin) {

@@ -565,6 +565,26 @@ TEST(DesktopPluginTest, ADamagedLeaderboardsFileIsMovedAsideAndTheNextScoreKept)
     }
 }
 
+TEST(DesktopPluginTest, AStoredScoreBeyondThirtyTwoBitsIsDamageNotMinusOne) {
+    const char* const scores[] = {"18446744073709551615", "4294967295", "2147483648", "-2147483649"};
+    for (const char* score : scores) {
+        for (bool inBest : {false, true}) {
+            SCOPED_TRACE(std::string(score) + (inBest ? " in the best list" : " as the latest"));
+            DesktopRun run(DesktopPlugin::AdMode::Watch);
+            std::string entry = std::string(R"({"score": )") + score + R"(, "time": "t"})";
+            run.dir_.write(DesktopPlugin::kLeaderboardsFile,
+                           R"({"boards": {"1": {"latest": )" +
+                               (inBest ? R"({"score": 5, "time": "t"})" : entry) + R"(, "best": [)" +
+                               (inBest ? entry : "") + "]}}}");
+            run.bridge().call("getUserRanking", {});
+            run.frames(2);
+            EXPECT_TRUE(run.rankLabel_->ranks.empty()) << "the damaged board is not ranked";
+            EXPECT_TRUE(run.log_.contains(eng::LogLevel::Error, "is malformed"));
+            EXPECT_EQ(asideFiles(run.dir_.path(), DesktopPlugin::kLeaderboardsFile).size(), 1u);
+        }
+    }
+}
+
 TEST(DesktopPluginTest, ALeaderboardsFileThatCannotBeMovedIsNeverSavedOver) {
     DesktopRun run(DesktopPlugin::AdMode::Watch);
     run.dir_.write("Locked/" + std::string(DesktopPlugin::kLeaderboardsFile), "not json");
@@ -682,6 +702,31 @@ TEST(DesktopPluginTest, TheReviewPromptShowsOnceEveryThirtyDaysAndNeverAfterRate
     }
     auto doc = nlohmann::json::parse(readText(data / DesktopPlugin::kReviewFile));
     EXPECT_EQ(doc, (nlohmann::json{{"rated", true}, {"lastShown", kStart + 61 * kDay}}));
+}
+
+TEST(DesktopPluginTest, AnImpossibleLastShowingNeverHoldsTheReviewPromptBack) {
+    struct Case {
+        const char* lastShown;
+        bool damaged;  // moved aside
+    };
+    const Case cases[] = {
+        {"-9223372036854775808", true},
+        {"-1", true},
+        {"18446744073709551615", true},
+        {"9223372036854775807", false},  // in the future: the clock was set back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastShown);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        run.dir_.write(DesktopPlugin::kReviewFile,
+                       std::string(R"({"rated": false, "lastShown": )") + c.lastShown + "}");
+        run.bridge().call("showReviewPopup", {});
+        run.frames(1);
+        EXPECT_NE(run.overlay(), nullptr) << "the prompt shows";
+        EXPECT_EQ(asideFiles(run.dir_.path(), DesktopPlugin::kReviewFile).size(), c.damaged ? 1u : 0u);
+        auto doc = nlohmann::json::parse(readText(run.dir_ / DesktopPlugin::kReviewFile));
+        EXPECT_EQ(doc["lastShown"], kStart) << "and its showing is kept";
+    }
 }
 
 TEST(DesktopPluginTest, MoreAppsCallsOpenThePageTheirSettingNames) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -37,6 +38,20 @@ protected:
     }
     eng::test::TempDir dir;
 };
+
+TEST_F(BakerTest, AnAtlasIsNeverWrittenThroughALinkAtItsTemporaryName) {
+    eng::test::TempDir outside;
+    const auto victim = outside.write("victim.txt", "not yours");
+    fs::create_directories(dir / "out/Atlas");
+    fs::create_symlink(victim, dir / "out/Atlas/Atlas_001.png.part");
+    auto r = bake(R"([{"name": "ok", "in": ["Atlas/Atlas_001"], "size": [8, 8], "recipe": "solid"}])");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
+    EXPECT_FALSE(fs::is_symlink(dir / "out/Atlas/Atlas_001.png"));
+    int w = 0, h = 0;
+    EXPECT_TRUE(eng::readPngSize(dir / "out/Atlas/Atlas_001.png", w, h));
+}
 
 TEST_F(BakerTest, BadRecipesFailNamingThePictureAndKeepTheLastBake) {
     ASSERT_EQ(

@@ -16,6 +16,7 @@
 #include "tools/synth/instruments.h"
 #include "tools/synth/score.h"
 #include "tools/synth/song.h"
+#include "tools/synth/wav_writer.h"
 
 namespace {
 
@@ -195,6 +196,22 @@ TEST(SynthToolTest, RefusesBadInvocations) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
     EXPECT_FALSE(fs::exists(dir / "out")) << "wrote something despite a bad clip name";
+}
+
+TEST(SynthToolTest, AClipIsNeverWrittenThroughALinkAtItsTemporaryName) {
+    eng::test::TempDir dir, outside;
+    const auto victim = outside.write("victim.txt", "not yours");
+    const auto file = dir / "SE/SE_Tap.wav";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(victim, file.string() + ".part");
+    synth::Clip clip;
+    clip.channels.assign(1, synth::Mono(10, 0.5f));
+    std::string error;
+    ASSERT_TRUE(synth::writeWav(file, clip, error)) << error;
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::file_size(file), 44u + 20u);
 }
 
 TEST(SynthScoreTest, NoteNamesAndChords) {

@@ -1,6 +1,11 @@
 #include "tools/baker/atlas_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -16,15 +21,41 @@ namespace fs = std::filesystem;
 bool writePng(cairo_surface_t* surface, const fs::path& file, std::string& error) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    fs::path tmp = file;
-    tmp += ".part";
-    if (cairo_surface_write_to_png(surface, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
+    std::string png;
+    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface, append, &png) != CAIRO_STATUS_SUCCESS) {
         error = "cannot write " + file.string();
+        return false;
+    }
+    // A fresh name per picture (the baker writes from several threads), created exclusively and never
+    // through a link left or planted at it.
+    static std::atomic<unsigned> counter{0};
+    fs::path tmp = file;
+    tmp += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot create " + tmp.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < png.size()) {
+        ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 || done != png.size()) {
+        error = "cannot write " + tmp.string();
+        ::unlink(tmp.c_str());
         return false;
     }
     fs::rename(tmp, file, ec);
     if (ec) {
         error = "cannot write " + file.string() + ": " + ec.message();
+        ::unlink(tmp.c_str());
         return false;
     }
     return true;
