@@ -6,15 +6,18 @@
 
 namespace eng {
 namespace {
-Engine* gCurrent = nullptr;
+// Live engines in construction order; engines may end in any order.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+}  // namespace
 
 Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroy", -1)) {
     // Objects made before the first load live in an unnamed start-up scene.
     scenes_.push_back(std::make_unique<Scene>("", -1));
     activeScene_ = scenes_.back().get();
-    previous_ = gCurrent;
-    gCurrent = this;
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -24,10 +27,13 @@ Engine::~Engine() {
     modules_.clear();
     moduleLookups_.clear();
     while (!services_.empty()) services_.pop_back();
-    if (gCurrent == this) gCurrent = previous_;
+    std::erase(liveEngines(), this);
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+    const auto& engines = liveEngines();
+    return engines.empty() ? nullptr : engines.back();
+}
 
 EngineService* Engine::findService(std::type_index type) const {
     for (const auto& [t, s] : services_)

@@ -79,7 +79,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The most recently constructed live engine; for the game's static facades.
+    /// The most recently constructed engine that is still alive (engines may end in any order),
+    /// or null when there is none; for the game's static facades.
     static Engine* current();
 
     Time& time() { return time_; }
@@ -245,7 +246,6 @@ private:
     std::vector<Component*> unstarted_;
     std::vector<Component*> running_;
     bool shuttingDown_ = false;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace eng

@@ -44,5 +44,32 @@ TEST(ComponentRegistryTest, ASecondClassUnderATakenNameIsRefused) {
     EXPECT_NE(dynamic_cast<Recorder*>(byName->createComponent().get()), nullptr);
 }
 
+TEST(EngineCurrentTest, IsTheNewestLiveEngineWhateverOrderEnginesEnd) {
+    struct Case {
+        const char* name;
+        std::vector<int> endOrder;
+    };
+    const Case cases[] = {
+        {"creation order", {0, 1, 2}},
+        {"reverse order", {2, 1, 0}},
+        {"middle first", {1, 2, 0}},
+    };
+    Engine* const outside = Engine::current();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Engine>> engines;
+        for (int i = 0; i < 3; i++) engines.push_back(std::make_unique<Engine>());
+        EXPECT_EQ(Engine::current(), engines[2].get());
+        for (int i : c.endOrder) {
+            engines[i].reset();
+            Engine* newest = outside;
+            for (const auto& e : engines)
+                if (e) newest = e.get();
+            EXPECT_EQ(Engine::current(), newest) << "after engine " << i << " ended";
+        }
+    }
+    EXPECT_EQ(Engine::current(), outside);
+}
+
 }  // namespace
 }  // namespace eng
