@@ -11,6 +11,19 @@ std::vector<Engine*>& liveEngines() {
     static std::vector<Engine*> engines;
     return engines;
 }
+
+// Counts the engine's own walks over its objects (frame, load, shutdown, broadcasts) that are
+// under way, so a hook cannot free what a walk still holds.
+class WalkScope {
+public:
+    explicit WalkScope(int& depth) : depth_(depth) { ++depth_; }
+    ~WalkScope() { --depth_; }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+private:
+    int& depth_;
+};
 }  // namespace
 
 Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroy", -1)) {
@@ -181,6 +194,18 @@ std::string Engine::loadSceneNow(const std::string& name, LoadMode mode) {
         Log::error(msg);
         return msg;
     }
+    if (shuttingDown_) {
+        std::string msg = "Scene '" + name + "' couldn't be loaded because the engine is shutting down";
+        Log::error(msg);
+        return msg;
+    }
+    if (walkDepth_ > 0) {
+        // Loading now would free the objects and components the running walk still holds.
+        Log::warning("Scene '" + name +
+                     "' is loaded at the end of the frame: loadSceneNow was called from a hook");
+        pendingLoads_.emplace_back(name, mode);
+        return {};
+    }
     return performLoad(name, mode);
 }
 
@@ -192,6 +217,7 @@ std::vector<Scene*> Engine::loadedScenes() const {
 }
 
 std::string Engine::performLoad(const std::string& name, LoadMode mode) {
+    WalkScope walk(walkDepth_);
     auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
     if (sceneBuilder_) {
         std::string err = sceneBuilder_(*this, *scene);
@@ -303,6 +329,7 @@ void Engine::runUpdateHooks() {
 }
 
 void Engine::frame(float realSeconds) {
+    WalkScope walk(walkDepth_);
     time_.beginFrame(realSeconds);
     runStartHooks();
     for (auto& m : modules_) m->onInput(*this);
@@ -367,6 +394,7 @@ void Engine::processDestruction() {
 }
 
 void Engine::broadcastAppPause(bool paused) {
+    WalkScope walk(walkDepth_);
     collectActive(scratch_);
     auto list = scratch_;
     for (Component* c : list)
@@ -374,6 +402,7 @@ void Engine::broadcastAppPause(bool paused) {
 }
 
 void Engine::broadcastAppQuit() {
+    WalkScope walk(walkDepth_);
     collectActive(scratch_);
     auto list = scratch_;
     for (Component* c : list)
@@ -383,6 +412,7 @@ void Engine::broadcastAppQuit() {
 void Engine::shutdown() {
     if (shuttingDown_) return;
     shuttingDown_ = true;
+    WalkScope walk(walkDepth_);
     processDestruction();
     for (auto& [type, s] : services_) s->onShutdown();
     auto old = std::move(scenes_);

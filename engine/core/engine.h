@@ -162,7 +162,10 @@ public:
     /// Queues a load for the end of the frame. A name that is not in the build is logged and
     /// refused (false); the current scenes stay.
     bool loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
-    /// Performs a load now (start-up; tests). Returns an error message or "".
+    /// Performs a load now (start-up; tests). Returns an error message or "". Called from a hook
+    /// (inside a frame, a load or a broadcast) it cannot free the objects being walked: it logs a
+    /// warning and queues the load for the end of the frame, like loadScene, and returns "".
+    /// Refused with an error during shutdown.
     std::string loadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
     Scene* activeScene() const { return activeScene_; }
     /// Loaded scenes in load order, without the persistent scene.
@@ -246,6 +249,7 @@ private:
     std::vector<Component*> unstarted_;
     std::vector<Component*> running_;
     bool shuttingDown_ = false;
+    int walkDepth_ = 0;  // frames, loads, shutdown and broadcasts under way
 };
 
 }  // namespace eng

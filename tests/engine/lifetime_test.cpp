@@ -3,15 +3,112 @@
 #include <memory>
 #include <utility>
 
+#include "engine/assets/content.h"
 #include "engine/assets/registry.h"
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
+#include "tests/support/test_engine.h"
 
 namespace eng {
 namespace {
 
 using test::Recorder;
+
+/// A recorder whose created hook already carries its label.
+struct Named : Recorder {
+    explicit Named(std::string l) { label = std::move(l); }
+};
+
+/// Calls loadSceneNow from its created hook or its first frame hook and notes what it saw.
+struct LoadNow : Component {
+    std::string scene;
+    bool inCreated = false;
+    static void reflect(FieldBinder<LoadNow>& f) {
+        f.field("scene", &LoadNow::scene).field("inCreated", &LoadNow::inCreated);
+    }
+    void onCreated() override {
+        if (inCreated) load();
+    }
+    void onUpdate() override {
+        if (!inCreated) load();
+    }
+    void load() {
+        if (scene.empty()) return;
+        std::string result = engine().loadSceneNow(std::exchange(scene, {}));
+        // Reads its own object and the scene: freed memory if the load ran inside the walk.
+        Recorder::journal().push_back(object().name() + " loadSceneNow -> '" + result + "' in " +
+                                      engine().activeScene()->name());
+    }
+};
+
+/// An engine on real content: scenes "First" and "Second" (a root with a recorder each) and
+/// "Chain", whose first object asks for "Second" from its created hook.
+struct World {
+    World() {
+        Recorder::journal().clear();
+        test::registerTestTypes(ComponentRegistry::of(engine));
+        ComponentRegistry::of(engine).add<LoadNow>("LoadNow");
+        dir.write("build.json", R"({"kind": "build", "scenes": ["First", "Second", "Chain"]})");
+        dir.write("Scenes/First.json", scene("first"));
+        dir.write("Scenes/Second.json", scene("second"));
+        dir.write("Scenes/Chain.json", R"({"kind": "scene", "objects": [
+            {"name": "Loader", "components": [{"type": "LoadNow", "scene": "Second", "inCreated": true}]},
+            {"name": "After", "components": [{"type": "Recorder", "label": "after"}]}]})");
+        Resources::of(engine).setRoots({dir.path()});
+        EXPECT_EQ(loadBuildList(engine), "");
+        engine.sceneLoaded().subscribe([this](Scene& s, LoadMode) { loaded.push_back(s.name()); });
+    }
+    static std::string scene(const std::string& label) {
+        return R"({"kind": "scene", "objects": [{"name": "Root", "components": [{"type": "Recorder", "label": ")" +
+               label + R"("}]}]})";
+    }
+    void frame() { engine.frame(1.0f / 60.0f); }
+
+    test::TempDir dir;
+    test::TestEngine engine;
+    std::vector<std::string> loaded;
+};
+
+std::vector<std::string>& journal() { return Recorder::journal(); }
+
+TEST(LifetimeTest, LoadSceneNowFromAHookWaitsForTheEndOfTheFrame) {
+    World world;
+    Engine& engine = world.engine;
+    // From a frame hook: the rest of the walk still runs over the old scene.
+    ASSERT_EQ(engine.loadSceneNow("First"), "");
+    engine.find("Root")->addComponent<LoadNow>()->scene = "Second";
+    engine.createObject("Later")->addComponent<Named>("later");
+    journal().clear();
+    {
+        LogCapture log;
+        world.frame();
+        EXPECT_TRUE(log.contains(LogLevel::Warning,
+                                 "Scene 'Second' is loaded at the end of the frame: loadSceneNow was called "
+                                 "from a hook"));
+    }
+    EXPECT_EQ(journal(), (std::vector<std::string>{"first.start", "later.start", "first.update",
+                                                   "Root loadSceneNow -> '' in First", "later.update",
+                                                   "first.destroyed", "later.destroyed", "second.created"}));
+    EXPECT_EQ(engine.activeScene()->name(), "Second");
+
+    // From a created hook while a load runs: the load finishes first.
+    journal().clear();
+    world.loaded.clear();
+    {
+        LogCapture quiet;
+        ASSERT_EQ(engine.loadSceneNow("Chain"), "");
+    }
+    EXPECT_EQ(engine.activeScene()->name(), "Chain");
+    world.frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"second.destroyed", "Loader loadSceneNow -> '' in Chain",
+                                                   "after.created", "after.start", "after.update",
+                                                   "after.destroyed", "second.created"}));
+    EXPECT_EQ(world.loaded, (std::vector<std::string>{"Chain", "Second"}));
+    EXPECT_EQ(engine.activeScene()->name(), "Second");
+}
 
 TEST(ComponentRegistryTest, ASecondClassUnderATakenNameIsRefused) {
     struct Impostor : Component {
