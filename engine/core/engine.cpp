@@ -1,6 +1,8 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -24,6 +26,9 @@ public:
 private:
     int& depth_;
 };
+
+// Shutdown repeats while destroyed hooks keep creating objects; past this it gives up on hooks.
+constexpr int kMaxShutdownRounds = 64;
 }  // namespace
 
 Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroy", -1)) {
@@ -63,6 +68,8 @@ SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = obj.get();
     raw->attachTo(parent, parent ? nullptr : activeScene_, std::move(obj));
+    // Under a dying parent it goes with the parent; marked now, none of its hooks run.
+    if (parent && parent->destroyPending_) raw->markDestroyRecursive();
     return raw;
 }
 
@@ -80,6 +87,7 @@ SceneObject* Engine::adopt(std::unique_ptr<SceneObject> root, SceneObject* paren
     };
     clear(*raw);
     raw->attachTo(parent, parent ? nullptr : activeScene_, std::move(root));
+    if (parent && parent->destroyPending_) raw->markDestroyRecursive();
     runCreatedHooks(*raw);
     return raw;
 }
@@ -98,7 +106,7 @@ void Engine::destroy(Component* component) {
 }
 
 void Engine::markPersistent(SceneObject& root) {
-    if (root.parent_ || root.scene_ == persistent_.get() || !root.scene_) return;
+    if (root.parent_ || root.scene_ == persistent_.get() || !root.scene_ || root.destroyPending_) return;
     std::unique_ptr<SceneObject> self;
     root.detachFromOwner(self);
     root.attachTo(nullptr, persistent_.get(), std::move(self));
@@ -226,34 +234,49 @@ std::string Engine::performLoad(const std::string& name, LoadMode mode) {
             return err;  // the half-built scene goes; no hook of it has run
         }
     }
+    Scene* raw = scene.get();
+    std::vector<Ref<SceneObject>> built;
+    for (auto& r : raw->roots_) built.emplace_back(r.get());
     if (mode == LoadMode::Single) {
+        // The new scene is active, still empty, while the old ones go: what their destroyed hooks
+        // create lands in it. The built roots join it afterwards, ahead of those.
+        auto roots = std::move(raw->roots_);
+        raw->roots_.clear();
         auto old = std::move(scenes_);
         scenes_.clear();
-        activeScene_ = nullptr;
-        for (auto& s : old) unloadScene(*s);
+        scenes_.push_back(std::move(scene));
+        activeScene_ = raw;
+        unloadScenes(std::move(old));
+        raw->roots_.insert(raw->roots_.begin(), std::make_move_iterator(roots.begin()),
+                           std::make_move_iterator(roots.end()));
+    } else {
+        scenes_.push_back(std::move(scene));
+        if (!activeScene_) activeScene_ = raw;
     }
-    Scene* raw = scene.get();
-    scenes_.push_back(std::move(scene));
     structureChanged();
-    if (mode == LoadMode::Single || !activeScene_) activeScene_ = raw;
     std::function<void(SceneObject&)> clear = [&](SceneObject& o) {
         o.prototype_ = false;
         for (auto& c : o.children_) clear(*c);
     };
-    for (auto& r : raw->roots_) {
-        clear(*r);
-        r->setSceneRecursive(raw);
-    }
-    for (std::size_t i = 0; i < raw->roots_.size(); i++) runCreatedHooks(*raw->roots_[i]);
+    for (auto& r : built)
+        if (r) clear(*r);
+    // Handles, not indices: a created hook may move or add roots.
+    for (auto& r : built)
+        if (r) runCreatedHooks(*r);
     sceneLoaded_.raise(*raw, mode);
     return {};
 }
 
-void Engine::unloadScene(Scene& scene) {
+void Engine::unloadScenes(std::vector<std::unique_ptr<Scene>> scenes) {
+    std::vector<Ref<SceneObject>> roots;
+    for (const auto& s : scenes)
+        for (const auto& r : s->roots_) roots.emplace_back(r.get());
+    runDestroyedHooksOf(roots);
+    for (auto& s : scenes) {
+        s->roots_.clear();
+        s->lifetime_.end();
+    }
     structureChanged();
-    for (auto& r : scene.roots_) runDestroyedHooks(*r);
-    scene.roots_.clear();
-    scene.lifetime_.end();
 }
 
 void Engine::objectActivated(SceneObject& object) { runCreatedHooks(object); }
@@ -353,16 +376,29 @@ void Engine::endOfFrame() {
 
 void Engine::runDestroyedHooks(SceneObject& object) {
     structureChanged();
-    for (auto& c : object.components_)
+    // A hook may add components or children; they are born dying and get no hooks, and an index
+    // and a list of handles survive the additions.
+    for (std::size_t i = 0; i < object.components_.size(); i++) {
+        Component* c = object.components_[i].get();
         if (c->created_) {
             c->created_ = false;  // once
             c->onDestroyed();
         }
-    for (std::size_t i = 0; i < object.children_.size(); i++) runDestroyedHooks(*object.children_[i]);
+    }
+    std::vector<Ref<SceneObject>> kids;
+    for (auto& ch : object.children_) kids.emplace_back(ch.get());
+    for (auto& kid : kids)
+        if (kid) runDestroyedHooks(*kid);
+}
+
+void Engine::runDestroyedHooksOf(const std::vector<Ref<SceneObject>>& trees) {
+    for (const auto& t : trees)
+        if (t) t->markDestroyRecursive();
+    for (const auto& t : trees)
+        if (t) runDestroyedHooks(*t);
 }
 
 void Engine::destroyNow(SceneObject& object) {
-    runDestroyedHooks(object);
     std::unique_ptr<SceneObject> owned;
     if (object.parent_ || object.scene_) object.detachFromOwner(owned);
     // `owned` frees the subtree here; every handle to it expires with its lifetime token.
@@ -388,6 +424,8 @@ void Engine::processDestruction() {
         }
         auto objs = std::move(pendingObjectDestroys_);
         pendingObjectDestroys_.clear();
+        // Every hook of the pass first, then the frees: no hook sees another tree half gone.
+        runDestroyedHooksOf(objs);
         for (auto& ref : objs)
             if (SceneObject* o = ref.get()) destroyNow(*o);
     }
@@ -410,16 +448,47 @@ void Engine::broadcastAppQuit() {
 }
 
 void Engine::shutdown() {
-    if (shuttingDown_) return;
+    if (shuttingDown_) return;  // called again from a hook
     shuttingDown_ = true;
     WalkScope walk(walkDepth_);
     processDestruction();
     for (auto& [type, s] : services_) s->onShutdown();
+    // Everything goes the way destroy() takes it. The scenes stay in place while the hooks run,
+    // so what a destroyed hook creates lands in the active scene and goes in the next round.
+    for (int round = 0;; round++) {
+        std::vector<Ref<SceneObject>> live;
+        auto collect = [&](const Scene& s) {
+            for (const auto& r : s.roots_)
+                if (!r->destroyPending_) live.emplace_back(r.get());
+        };
+        for (const auto& s : scenes_) collect(*s);
+        collect(*persistent_);
+        if (live.empty()) break;
+        if (round == kMaxShutdownRounds) {
+            Log::error("Destroyed hooks kept creating objects during shutdown; " +
+                       std::to_string(live.size()) + " objects were freed without their destroyed hooks");
+            break;
+        }
+        runDestroyedHooksOf(live);
+        processDestruction();  // what the hooks destroyed on their own
+    }
+    pendingLoads_.clear();
+    pendingObjectDestroys_.clear();
+    pendingComponentDestroys_.clear();
+    // A fresh start-up scene keeps createObject valid after shutdown; the destructor shuts down
+    // whatever is made there.
     auto old = std::move(scenes_);
     scenes_.clear();
-    activeScene_ = nullptr;
-    for (auto& s : old) unloadScene(*s);
-    unloadScene(*persistent_);
+    scenes_.push_back(std::make_unique<Scene>("", -1));
+    activeScene_ = scenes_.back().get();
+    for (auto& s : old) {
+        s->roots_.clear();
+        s->lifetime_.end();
+    }
+    persistent_->roots_.clear();
+    persistent_->lifetime_.end();
+    structureChanged();
+    shuttingDown_ = false;
 }
 
 }  // namespace eng

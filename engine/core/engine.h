@@ -123,7 +123,10 @@ public:
 
     // Objects.
 
-    /// A new active object at the root of the active scene, or under `parent`.
+    /// A new active object at the root of the active scene, or under `parent`. Always valid, also
+    /// from destroyed hooks: while a single load replaces the scenes the new scene is the active
+    /// one; during shutdown the object goes with the rest. Under a parent that is being destroyed
+    /// the object is being destroyed too and none of its hooks run.
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
     /// A new object outside every scene, for templates held by assets; never activated.
     std::unique_ptr<SceneObject> createPrototype(std::string name);
@@ -193,7 +196,10 @@ public:
     void broadcastAppPause(bool paused);
     /// Sends app quit to every active component.
     void broadcastAppQuit();
-    /// Destroys everything (end of the run): destroyed hooks run.
+    /// Destroys everything (end of the run) the way destroy() does: every object is marked, all
+    /// destroyed hooks run (in load order, then the persistent scene), and only then is anything
+    /// freed. What the hooks create is destroyed too, in further rounds. Queued loads are dropped.
+    /// The engine is left with an empty start-up scene.
     void shutdown();
 
     // Used by SceneObject.
@@ -212,13 +218,15 @@ private:
     void processDestruction();
     void destroyNow(SceneObject& object);
     void runDestroyedHooks(SceneObject& object);
+    /// Marks the trees dying, then runs all their destroyed hooks, before any of them is freed.
+    void runDestroyedHooksOf(const std::vector<Ref<SceneObject>>& trees);
     void runCreatedHooks(SceneObject& object);
     void collectActive(std::vector<Component*>& out) const;
     /// The live components in tree order, collected again only after the structure changed.
     const std::vector<Component*>& liveComponents();
     EngineService* findService(std::type_index type) const;
     std::string performLoad(const std::string& name, LoadMode mode);
-    void unloadScene(Scene& scene);
+    void unloadScenes(std::vector<std::unique_ptr<Scene>> scenes);
 
     Time time_;
     Random random_;

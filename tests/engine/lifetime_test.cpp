@@ -22,6 +22,32 @@ struct Named : Recorder {
     explicit Named(std::string l) { label = std::move(l); }
 };
 
+/// In its destroyed hook: notes whether it and `other` are marked dying (or gone), then makes an
+/// object at the root of the active scene and one under its own object.
+struct Witness : Component {
+    std::string label;
+    Ref<SceneObject> other;
+    static std::vector<Ref<SceneObject>>& made() {
+        static std::vector<Ref<SceneObject>> m;
+        return m;
+    }
+    static std::vector<Ref<SceneObject>>& kids() {
+        static std::vector<Ref<SceneObject>> k;
+        return k;
+    }
+    void onDestroyed() override {
+        std::string seen = object().isDestroyPending() ? " dying" : " live";
+        seen += !other ? " other-gone" : other->isDestroyPending() ? " other-dying" : " other-live";
+        Recorder::journal().push_back(label + ".destroyed" + seen);
+        SceneObject* root = engine().createObject(label + "-made");
+        root->addComponent<Named>(label + "-made");
+        made().emplace_back(root);
+        SceneObject* kid = engine().createObject(label + "-kid", &object());
+        kid->addComponent<Named>(label + "-kid");
+        kids().emplace_back(kid);
+    }
+};
+
 /// Calls loadSceneNow from its created hook or its first frame hook and notes what it saw.
 struct LoadNow : Component {
     std::string scene;
@@ -49,6 +75,8 @@ struct LoadNow : Component {
 struct World {
     World() {
         Recorder::journal().clear();
+        Witness::made().clear();
+        Witness::kids().clear();
         test::registerTestTypes(ComponentRegistry::of(engine));
         ComponentRegistry::of(engine).add<LoadNow>("LoadNow");
         dir.write("build.json", R"({"kind": "build", "scenes": ["First", "Second", "Chain"]})");
@@ -73,6 +101,89 @@ struct World {
 };
 
 std::vector<std::string>& journal() { return Recorder::journal(); }
+
+TEST(LifetimeTest, DestroyUnloadAndShutdownRunDestroyedHooksOnWholeDyingTrees) {
+    enum class Path { Destroy, SingleLoad, Shutdown };
+    struct Case {
+        const char* name;
+        Path path;
+        std::vector<std::string> before;  // hooks ahead of the tree's
+        std::vector<std::string> after;   // hooks after the tree's
+        const char* madeLandIn;           // the scene the objects made by the hooks live in; "" gone
+    };
+    const std::vector<std::string> treeHooks = {"tree.destroyed dying other-dying", "tree-made.created",
+                                                "leaf.destroyed dying other-dying", "leaf-made.created",
+                                                "peer.destroyed dying other-dying", "peer-made.created"};
+    const Case cases[] = {
+        {"destroy", Path::Destroy, {}, {}, "First"},
+        {"single load", Path::SingleLoad, {"first.destroyed"}, {"second.created"}, "Second"},
+        {"shutdown",
+         Path::Shutdown,
+         {"first.destroyed"},
+         {"tree-made.destroyed", "leaf-made.destroyed", "peer-made.destroyed"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Engine& engine = world.engine;
+        ASSERT_EQ(engine.loadSceneNow("First"), "");
+        SceneObject* tree = engine.createObject("Tree");
+        SceneObject* leaf = engine.createObject("Leaf", tree);
+        SceneObject* peer = engine.createObject("Peer");
+        auto witness = [](SceneObject* o, const char* label, SceneObject* other) {
+            auto* w = o->addComponent<Witness>();
+            w->label = label;
+            w->other = other;
+        };
+        witness(tree, "tree", peer);
+        witness(leaf, "leaf", tree);
+        witness(peer, "peer", tree);
+        Ref<SceneObject> hTree(tree), hLeaf(leaf), hPeer(peer);
+        world.frame();  // past the start and first frame hooks
+        journal().clear();
+
+        switch (c.path) {
+            case Path::Destroy:
+                tree->destroy();
+                peer->destroy();
+                world.frame();
+                break;
+            case Path::SingleLoad:
+                ASSERT_TRUE(engine.loadScene("Second"));
+                world.frame();
+                break;
+            case Path::Shutdown: engine.shutdown(); break;
+        }
+
+        std::vector<std::string> expected = c.before;
+        expected.insert(expected.end(), treeHooks.begin(), treeHooks.end());
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(journal(), expected);
+        EXPECT_FALSE(hTree || hLeaf || hPeer);
+        ASSERT_EQ(Witness::made().size(), 3u);
+        for (const auto& m : Witness::made()) {
+            if (*c.madeLandIn) {
+                ASSERT_TRUE(m);
+                EXPECT_EQ(m->scene(), engine.activeScene());
+                EXPECT_EQ(m->scene()->name(), c.madeLandIn);
+                EXPECT_FALSE(m->isDestroyPending());
+            } else {
+                EXPECT_FALSE(m) << "made during shutdown, destroyed by it too";
+            }
+        }
+        for (const auto& k : Witness::kids()) EXPECT_FALSE(k) << "made under a dying object, gone with it";
+        if (c.path == Path::SingleLoad) {
+            EXPECT_EQ(engine.activeScene()->root(0)->name(), "Root") << "the scene's own roots come first";
+        }
+        if (c.path == Path::Shutdown) {
+            auto hooks = journal();
+            engine.shutdown();
+            EXPECT_EQ(journal(), hooks) << "destroyed hooks run once";
+            EXPECT_NE(engine.createObject("AfterShutdown"), nullptr);
+        }
+    }
+}
 
 TEST(LifetimeTest, LoadSceneNowFromAHookWaitsForTheEndOfTheFrame) {
     World world;
