@@ -6,14 +6,24 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/core/log.h"
+
 namespace eng {
 
-TypeInfo& ComponentRegistry::insert(const std::string& name, std::type_index type) {
+TypeInfo* ComponentRegistry::insert(const std::string& name, std::type_index type) {
+    if (auto it = byName_.find(name); it != byName_.end()) {
+        // Replacing the entry would leave the type index pointing at freed memory, and content
+        // written for the first class would build the second.
+        if (it->second->type != type)
+            Log::error("Content type '" + name +
+                       "' is already registered to another class; the second registration is ignored");
+        return nullptr;
+    }
     auto info = std::make_unique<TypeInfo>(TypeInfo{name, type, nullptr, nullptr, {}});
-    TypeInfo& ref = *info;
-    byName_[name] = std::move(info);
-    byType_[type] = &ref;
-    return ref;
+    TypeInfo* raw = info.get();
+    byName_.emplace(name, std::move(info));
+    byType_[type] = raw;
+    return raw;
 }
 
 const TypeInfo* ComponentRegistry::find(const std::string& name) const {

@@ -119,6 +119,10 @@ template <class C>
 struct HasReflect<C, std::void_t<decltype(C::reflect(std::declval<FieldBinder<C>&>()))>> : std::true_type {};
 
 /// Names of content types (components and settings assets) and their fields.
+///
+/// A name names one class for the life of the registry: registering a second class under a
+/// name that is taken is refused with an error and the first stays. Registering the same class
+/// under the same name again does nothing, so registration functions may overlap.
 class ComponentRegistry : public EngineService {
 public:
     /// The engine's registry: what content files may name.
@@ -127,17 +131,19 @@ public:
     template <class C>
     void add(const std::string& name) {
         static_assert(std::is_base_of_v<Component, C>);
-        TypeInfo& info = insert(name, typeid(C));
-        info.createComponent = [] { return std::make_unique<C>(); };
-        bindFields<C>(info);
+        TypeInfo* info = insert(name, typeid(C));
+        if (!info) return;
+        info->createComponent = [] { return std::make_unique<C>(); };
+        bindFields<C>(*info);
     }
 
     template <class S>
     void addSettings(const std::string& name) {
         static_assert(std::is_base_of_v<SettingsAsset, S>);
-        TypeInfo& info = insert(name, typeid(S));
-        info.createSettings = [] { return std::make_shared<S>(); };
-        bindFields<S>(info);
+        TypeInfo* info = insert(name, typeid(S));
+        if (!info) return;
+        info->createSettings = [] { return std::make_shared<S>(); };
+        bindFields<S>(*info);
     }
 
     const TypeInfo* find(const std::string& name) const;
@@ -154,7 +160,8 @@ public:
     static nlohmann::json writeFields(const TypeInfo& info, const void* instance, SaveContext& ctx);
 
 private:
-    TypeInfo& insert(const std::string& name, std::type_index type);
+    /// A new entry to fill, or null when `name` is taken (by this class or, logged, another).
+    TypeInfo* insert(const std::string& name, std::type_index type);
     template <class C>
     void bindFields(TypeInfo& info) {
         if constexpr (HasReflect<C>::value) {

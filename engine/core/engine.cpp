@@ -1,20 +1,41 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "engine/core/log.h"
 
 namespace eng {
 namespace {
-Engine* gCurrent = nullptr;
+// Live engines in construction order; engines may end in any order.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+
+// Counts the engine's own walks over its objects (frame, load, shutdown, broadcasts) that are
+// under way, so a hook cannot free what a walk still holds.
+class WalkScope {
+public:
+    explicit WalkScope(int& depth) : depth_(depth) { ++depth_; }
+    ~WalkScope() { --depth_; }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+private:
+    int& depth_;
+};
+
+// Shutdown repeats while destroyed hooks keep creating objects; past this it gives up on hooks.
+constexpr int kMaxShutdownRounds = 64;
+}  // namespace
 
 Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroy", -1)) {
     // Objects made before the first load live in an unnamed start-up scene.
     scenes_.push_back(std::make_unique<Scene>("", -1));
     activeScene_ = scenes_.back().get();
-    previous_ = gCurrent;
-    gCurrent = this;
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -24,10 +45,13 @@ Engine::~Engine() {
     modules_.clear();
     moduleLookups_.clear();
     while (!services_.empty()) services_.pop_back();
-    if (gCurrent == this) gCurrent = previous_;
+    std::erase(liveEngines(), this);
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+    const auto& engines = liveEngines();
+    return engines.empty() ? nullptr : engines.back();
+}
 
 EngineService* Engine::findService(std::type_index type) const {
     for (const auto& [t, s] : services_)
@@ -44,6 +68,8 @@ SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = obj.get();
     raw->attachTo(parent, parent ? nullptr : activeScene_, std::move(obj));
+    // Under a dying parent it goes with the parent; marked now, none of its hooks run.
+    if (parent && parent->destroyPending_) raw->markDestroyRecursive();
     return raw;
 }
 
@@ -61,6 +87,7 @@ SceneObject* Engine::adopt(std::unique_ptr<SceneObject> root, SceneObject* paren
     };
     clear(*raw);
     raw->attachTo(parent, parent ? nullptr : activeScene_, std::move(root));
+    if (parent && parent->destroyPending_) raw->markDestroyRecursive();
     runCreatedHooks(*raw);
     return raw;
 }
@@ -79,7 +106,7 @@ void Engine::destroy(Component* component) {
 }
 
 void Engine::markPersistent(SceneObject& root) {
-    if (root.parent_ || root.scene_ == persistent_.get() || !root.scene_) return;
+    if (root.parent_ || root.scene_ == persistent_.get() || !root.scene_ || root.destroyPending_) return;
     std::unique_ptr<SceneObject> self;
     root.detachFromOwner(self);
     root.attachTo(nullptr, persistent_.get(), std::move(self));
@@ -175,6 +202,18 @@ std::string Engine::loadSceneNow(const std::string& name, LoadMode mode) {
         Log::error(msg);
         return msg;
     }
+    if (shuttingDown_) {
+        std::string msg = "Scene '" + name + "' couldn't be loaded because the engine is shutting down";
+        Log::error(msg);
+        return msg;
+    }
+    if (walkDepth_ > 0) {
+        // Loading now would free the objects and components the running walk still holds.
+        Log::warning("Scene '" + name +
+                     "' is loaded at the end of the frame: loadSceneNow was called from a hook");
+        pendingLoads_.emplace_back(name, mode);
+        return {};
+    }
     return performLoad(name, mode);
 }
 
@@ -186,6 +225,7 @@ std::vector<Scene*> Engine::loadedScenes() const {
 }
 
 std::string Engine::performLoad(const std::string& name, LoadMode mode) {
+    WalkScope walk(walkDepth_);
     auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
     if (sceneBuilder_) {
         std::string err = sceneBuilder_(*this, *scene);
@@ -194,34 +234,49 @@ std::string Engine::performLoad(const std::string& name, LoadMode mode) {
             return err;  // the half-built scene goes; no hook of it has run
         }
     }
+    Scene* raw = scene.get();
+    std::vector<Ref<SceneObject>> built;
+    for (auto& r : raw->roots_) built.emplace_back(r.get());
     if (mode == LoadMode::Single) {
+        // The new scene is active, still empty, while the old ones go: what their destroyed hooks
+        // create lands in it. The built roots join it afterwards, ahead of those.
+        auto roots = std::move(raw->roots_);
+        raw->roots_.clear();
         auto old = std::move(scenes_);
         scenes_.clear();
-        activeScene_ = nullptr;
-        for (auto& s : old) unloadScene(*s);
+        scenes_.push_back(std::move(scene));
+        activeScene_ = raw;
+        unloadScenes(std::move(old));
+        raw->roots_.insert(raw->roots_.begin(), std::make_move_iterator(roots.begin()),
+                           std::make_move_iterator(roots.end()));
+    } else {
+        scenes_.push_back(std::move(scene));
+        if (!activeScene_) activeScene_ = raw;
     }
-    Scene* raw = scene.get();
-    scenes_.push_back(std::move(scene));
     structureChanged();
-    if (mode == LoadMode::Single || !activeScene_) activeScene_ = raw;
     std::function<void(SceneObject&)> clear = [&](SceneObject& o) {
         o.prototype_ = false;
         for (auto& c : o.children_) clear(*c);
     };
-    for (auto& r : raw->roots_) {
-        clear(*r);
-        r->setSceneRecursive(raw);
-    }
-    for (std::size_t i = 0; i < raw->roots_.size(); i++) runCreatedHooks(*raw->roots_[i]);
+    for (auto& r : built)
+        if (r) clear(*r);
+    // Handles, not indices: a created hook may move or add roots.
+    for (auto& r : built)
+        if (r) runCreatedHooks(*r);
     sceneLoaded_.raise(*raw, mode);
     return {};
 }
 
-void Engine::unloadScene(Scene& scene) {
+void Engine::unloadScenes(std::vector<std::unique_ptr<Scene>> scenes) {
+    std::vector<Ref<SceneObject>> roots;
+    for (const auto& s : scenes)
+        for (const auto& r : s->roots_) roots.emplace_back(r.get());
+    runDestroyedHooksOf(roots);
+    for (auto& s : scenes) {
+        s->roots_.clear();
+        s->lifetime_.end();
+    }
     structureChanged();
-    for (auto& r : scene.roots_) runDestroyedHooks(*r);
-    scene.roots_.clear();
-    scene.lifetime_.end();
 }
 
 void Engine::objectActivated(SceneObject& object) { runCreatedHooks(object); }
@@ -297,6 +352,7 @@ void Engine::runUpdateHooks() {
 }
 
 void Engine::frame(float realSeconds) {
+    WalkScope walk(walkDepth_);
     time_.beginFrame(realSeconds);
     runStartHooks();
     for (auto& m : modules_) m->onInput(*this);
@@ -320,16 +376,29 @@ void Engine::endOfFrame() {
 
 void Engine::runDestroyedHooks(SceneObject& object) {
     structureChanged();
-    for (auto& c : object.components_)
+    // A hook may add components or children; they are born dying and get no hooks, and an index
+    // and a list of handles survive the additions.
+    for (std::size_t i = 0; i < object.components_.size(); i++) {
+        Component* c = object.components_[i].get();
         if (c->created_) {
             c->created_ = false;  // once
             c->onDestroyed();
         }
-    for (std::size_t i = 0; i < object.children_.size(); i++) runDestroyedHooks(*object.children_[i]);
+    }
+    std::vector<Ref<SceneObject>> kids;
+    for (auto& ch : object.children_) kids.emplace_back(ch.get());
+    for (auto& kid : kids)
+        if (kid) runDestroyedHooks(*kid);
+}
+
+void Engine::runDestroyedHooksOf(const std::vector<Ref<SceneObject>>& trees) {
+    for (const auto& t : trees)
+        if (t) t->markDestroyRecursive();
+    for (const auto& t : trees)
+        if (t) runDestroyedHooks(*t);
 }
 
 void Engine::destroyNow(SceneObject& object) {
-    runDestroyedHooks(object);
     std::unique_ptr<SceneObject> owned;
     if (object.parent_ || object.scene_) object.detachFromOwner(owned);
     // `owned` frees the subtree here; every handle to it expires with its lifetime token.
@@ -355,12 +424,15 @@ void Engine::processDestruction() {
         }
         auto objs = std::move(pendingObjectDestroys_);
         pendingObjectDestroys_.clear();
+        // Every hook of the pass first, then the frees: no hook sees another tree half gone.
+        runDestroyedHooksOf(objs);
         for (auto& ref : objs)
             if (SceneObject* o = ref.get()) destroyNow(*o);
     }
 }
 
 void Engine::broadcastAppPause(bool paused) {
+    WalkScope walk(walkDepth_);
     collectActive(scratch_);
     auto list = scratch_;
     for (Component* c : list)
@@ -368,6 +440,7 @@ void Engine::broadcastAppPause(bool paused) {
 }
 
 void Engine::broadcastAppQuit() {
+    WalkScope walk(walkDepth_);
     collectActive(scratch_);
     auto list = scratch_;
     for (Component* c : list)
@@ -375,15 +448,47 @@ void Engine::broadcastAppQuit() {
 }
 
 void Engine::shutdown() {
-    if (shuttingDown_) return;
+    if (shuttingDown_) return;  // called again from a hook
     shuttingDown_ = true;
+    WalkScope walk(walkDepth_);
     processDestruction();
     for (auto& [type, s] : services_) s->onShutdown();
+    // Everything goes the way destroy() takes it. The scenes stay in place while the hooks run,
+    // so what a destroyed hook creates lands in the active scene and goes in the next round.
+    for (int round = 0;; round++) {
+        std::vector<Ref<SceneObject>> live;
+        auto collect = [&](const Scene& s) {
+            for (const auto& r : s.roots_)
+                if (!r->destroyPending_) live.emplace_back(r.get());
+        };
+        for (const auto& s : scenes_) collect(*s);
+        collect(*persistent_);
+        if (live.empty()) break;
+        if (round == kMaxShutdownRounds) {
+            Log::error("Destroyed hooks kept creating objects during shutdown; " +
+                       std::to_string(live.size()) + " objects were freed without their destroyed hooks");
+            break;
+        }
+        runDestroyedHooksOf(live);
+        processDestruction();  // what the hooks destroyed on their own
+    }
+    pendingLoads_.clear();
+    pendingObjectDestroys_.clear();
+    pendingComponentDestroys_.clear();
+    // A fresh start-up scene keeps createObject valid after shutdown; the destructor shuts down
+    // whatever is made there.
     auto old = std::move(scenes_);
     scenes_.clear();
-    activeScene_ = nullptr;
-    for (auto& s : old) unloadScene(*s);
-    unloadScene(*persistent_);
+    scenes_.push_back(std::make_unique<Scene>("", -1));
+    activeScene_ = scenes_.back().get();
+    for (auto& s : old) {
+        s->roots_.clear();
+        s->lifetime_.end();
+    }
+    persistent_->roots_.clear();
+    persistent_->lifetime_.end();
+    structureChanged();
+    shuttingDown_ = false;
 }
 
 }  // namespace eng

@@ -79,7 +79,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The most recently constructed live engine; for the game's static facades.
+    /// The most recently constructed engine that is still alive (engines may end in any order),
+    /// or null when there is none; for the game's static facades.
     static Engine* current();
 
     Time& time() { return time_; }
@@ -122,7 +123,10 @@ public:
 
     // Objects.
 
-    /// A new active object at the root of the active scene, or under `parent`.
+    /// A new active object at the root of the active scene, or under `parent`. Always valid, also
+    /// from destroyed hooks: while a single load replaces the scenes the new scene is the active
+    /// one; during shutdown the object goes with the rest. Under a parent that is being destroyed
+    /// the object is being destroyed too and none of its hooks run.
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
     /// A new object outside every scene, for templates held by assets; never activated.
     std::unique_ptr<SceneObject> createPrototype(std::string name);
@@ -161,7 +165,10 @@ public:
     /// Queues a load for the end of the frame. A name that is not in the build is logged and
     /// refused (false); the current scenes stay.
     bool loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
-    /// Performs a load now (start-up; tests). Returns an error message or "".
+    /// Performs a load now (start-up; tests). Returns an error message or "". Called from a hook
+    /// (inside a frame, a load or a broadcast) it cannot free the objects being walked: it logs a
+    /// warning and queues the load for the end of the frame, like loadScene, and returns "".
+    /// Refused with an error during shutdown.
     std::string loadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
     Scene* activeScene() const { return activeScene_; }
     /// Loaded scenes in load order, without the persistent scene.
@@ -189,7 +196,10 @@ public:
     void broadcastAppPause(bool paused);
     /// Sends app quit to every active component.
     void broadcastAppQuit();
-    /// Destroys everything (end of the run): destroyed hooks run.
+    /// Destroys everything (end of the run) the way destroy() does: every object is marked, all
+    /// destroyed hooks run (in load order, then the persistent scene), and only then is anything
+    /// freed. What the hooks create is destroyed too, in further rounds. Queued loads are dropped.
+    /// The engine is left with an empty start-up scene.
     void shutdown();
 
     // Used by SceneObject.
@@ -208,13 +218,15 @@ private:
     void processDestruction();
     void destroyNow(SceneObject& object);
     void runDestroyedHooks(SceneObject& object);
+    /// Marks the trees dying, then runs all their destroyed hooks, before any of them is freed.
+    void runDestroyedHooksOf(const std::vector<Ref<SceneObject>>& trees);
     void runCreatedHooks(SceneObject& object);
     void collectActive(std::vector<Component*>& out) const;
     /// The live components in tree order, collected again only after the structure changed.
     const std::vector<Component*>& liveComponents();
     EngineService* findService(std::type_index type) const;
     std::string performLoad(const std::string& name, LoadMode mode);
-    void unloadScene(Scene& scene);
+    void unloadScenes(std::vector<std::unique_ptr<Scene>> scenes);
 
     Time time_;
     Random random_;
@@ -245,7 +257,7 @@ private:
     std::vector<Component*> unstarted_;
     std::vector<Component*> running_;
     bool shuttingDown_ = false;
-    Engine* previous_ = nullptr;
+    int walkDepth_ = 0;  // frames, loads, shutdown and broadcasts under way
 };
 
 }  // namespace eng
