@@ -136,7 +136,6 @@ int main(int argc, char** argv) {
     if (command == "verify") {
         int bad = 0;
         for (int i : indices) {
-            if (i == kTutorial) continue;
             fs::path file = solutionPath(roots, i);
             if (file.empty()) {
                 std::cout << templatePath(i) << ": no solution script (" << solutionFile(i) << ")\n";

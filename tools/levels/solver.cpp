@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -255,9 +256,19 @@ double randomFailShare(const std::vector<std::filesystem::path>& roots, int inde
         run.sim().frames(kStartWait);
         RunStatus s = RunStatus::Running;
         for (int taps = 0; taps < 200 && s == RunStatus::Running; taps++) {
+            // A naive digger: any block under the character (at any depth); when there is none,
+            // one of the three nearest blocks.
             std::vector<TileSprite*> options;
-            for (TileSprite* t : run.sim().blocks())
-                if (run.sim().canTap(t->object())) options.push_back(t);
+            eng::Vec2 at = run.sim().character()->position().xy();
+            std::vector<TileSprite*> ranked = run.candidates();
+            for (TileSprite* t : ranked) {
+                Bounds b = boundsOf(*t);
+                if (b.top <= at.y + 1 && b.minX < at.x + kHexaRadius * 0.5f &&
+                    b.maxX > at.x - kHexaRadius * 0.5f)
+                    options.push_back(t);
+            }
+            for (std::size_t k = 0; options.empty() && k < ranked.size() && k < 3; k++)
+                options.push_back(ranked[k]);
             if (options.empty()) break;
             std::uniform_int_distribution<std::size_t> pick(0, options.size() - 1);
             if (!run.tap(*options[pick(rng)])) break;
@@ -266,6 +277,12 @@ double randomFailShare(const std::vector<std::filesystem::path>& roots, int inde
         }
         if (s == RunStatus::Running) run.settle(0, 240), s = run.status();
         if (s != RunStatus::Cleared && s != RunStatus::Passed) failed++;
+        if (std::getenv("ST_LEVELS_DEBUG")) {
+            eng::SceneObject* c = run.sim().character();
+            std::fprintf(stderr, "run %d: %s at (%.1f, %.1f), %zu taps, %zu blocks left\n", r, statusName(s),
+                         c ? c->position().x : 0.f, c ? c->position().y : 0.f, run.sim().play().broken.size(),
+                         run.sim().blocks().size());
+        }
     }
     return runs ? static_cast<double>(failed) / runs : 0.0;
 }
