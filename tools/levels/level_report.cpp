@@ -50,9 +50,10 @@ std::string levelsReport(const std::vector<TemplateStats>& stats, int randomRuns
       << "## Mission stages\n\n"
       << "Each mission is one tower on the ground plate. *Taps* is the length of the kept solution\n"
       << "(`content/Solutions/Stage_NN.txt`); *random fail* is the share of " << randomRuns
-      << " random tap orders (any block on the screen,\n"
-      << "drawn uniformly, until the play ends) in which the character falls off: the higher, the more the\n"
-      << "order matters.\n\n"
+      << " random digging orders in which the character\n"
+      << "falls off: each tap breaks a block drawn uniformly from those under the character (at any depth),\n"
+      << "or one of the three nearest when none is. The higher it is, the more the order of the taps "
+         "matters.\n\n"
       << "| Stage | Template | Floors | Blocks | Coins | Taps | Random fail "
          "|\n|---|---|---|---|---|---|---|\n";
     for (int i = kFirstMission; i <= kLastMission; i++) {
@@ -71,8 +72,8 @@ std::string levelsReport(const std::vector<TemplateStats>& stats, int randomRuns
         s << "Difficulty rises with the stage; it dips at stage";
         s << (dips.size() > 1 ? "s " : " ");
         for (std::size_t i = 0; i < dips.size(); i++) s << (i ? ", " : "") << dips[i];
-        s << " (a breather after a harder stage, or a stage whose difficulty is the order of a few taps\n"
-          << "rather than how many ways there are to fall).\n";
+        s << ": a breather after a harder stage, or a stage whose difficulty lies in a few taps that\n"
+          << "must come in order rather than in how many ways there are to fall.\n";
     }
     s << "\n## Endless, start and tutorial chunks\n\n"
       << "An endless chunk is passed when the character comes down through its bottom edge onto the chunk\n"
