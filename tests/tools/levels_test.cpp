@@ -55,11 +55,15 @@ TEST(LevelChecker, EveryKeptSolutionReplaysToItsEnd) {
         SCOPED_TRACE(solutionFile(i));
         std::filesystem::path file = std::filesystem::path(ST_SOURCE_CONTENT_DIR) / solutionFile(i);
         ASSERT_TRUE(std::filesystem::exists(file));
-        std::string error;
         RunStatus want = isMission(i) ? RunStatus::Cleared : RunStatus::Passed;
-        EXPECT_EQ(statusName(replayScript(kRoots, i, readFile(file), 0, &error)),
-                  std::string(statusName(want)))
-            << error;
+        for (const RunVariant& v : solutionVariants()) {
+            SCOPED_TRACE("start " + std::to_string(v.extraStartFrames) + " frames later" +
+                         (v.sceneObjectsFirst ? ", character and plate first" : ""));
+            std::string error;
+            EXPECT_EQ(statusName(replayScript(kRoots, i, readFile(file), v, &error)),
+                      std::string(statusName(want)))
+                << error;
+        }
     }
 }
 
@@ -129,16 +133,17 @@ TEST(LevelSolver, FindsAScriptThatClearsAndRejectsOnesThatDoNot) {
     ASSERT_TRUE(r.found);
     std::string good = r.solution.script(kFirstMission);
     EXPECT_EQ(replayScript(kRoots, kFirstMission, good), RunStatus::Cleared);
-    EXPECT_EQ(replayScript(kRoots, kFirstMission, good, 7), RunStatus::Cleared)
-        << "also when the play starts later";
+    EXPECT_EQ(replayScript(kRoots, kFirstMission, good, {7, true}), RunStatus::Cleared)
+        << "also when the play starts later, its character made first";
 
     Solution shortOne = r.solution;
     shortOne.taps.pop_back();
     EXPECT_EQ(replayScript(kRoots, kFirstMission, shortOne.script(kFirstMission)), RunStatus::Running);
 
     std::string error;
-    EXPECT_EQ(replayScript(kRoots, kFirstMission, "wait 40\ntap-object Game/Pattern_34/Nothing\n", 0, &error),
-              RunStatus::Failed);
+    EXPECT_EQ(
+        replayScript(kRoots, kFirstMission, "wait 40\ntap-object Game/Pattern_34/Nothing\n", {}, &error),
+        RunStatus::Failed);
     EXPECT_NE(error.find("no object 'Game/Pattern_34/Nothing'"), std::string::npos) << error;
 }
 

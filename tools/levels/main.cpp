@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 int usage() {
     std::cerr << "usage: st_levels [--content DIR]... [--out DIR] COMMAND [INDEX...]\n"
                  "  check           static, standing and tutorial checks (exit 1 on a fault)\n"
-                 "  solve           search solutions and write them to OUT/Solutions\n"
+                 "  solve [--budget N]   search solutions (N runs each) and write them to OUT/Solutions\n"
                  "  verify          replay the kept solution scripts\n"
                  "  report [--runs N] [--doc FILE]   write docs/LEVELS.md\n"
                  "  sheet FILE      render every template into one picture\n"
@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     fs::path out = ST_SOURCE_CONTENT_DIR;
     std::vector<std::string> args;
     int runs = 30;
+    int budget = 800;
     fs::path doc;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         else if (a == "--runs" && i + 1 < argc)
             runs = std::atoi(argv[++i]);
+        else if (a == "--budget" && i + 1 < argc)
+            budget = std::atoi(argv[++i]);
         else if (a == "--doc" && i + 1 < argc)
             doc = argv[++i];
         else
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
     if (command == "solve") {
         int missing = 0;
         for (int i : indices) {
-            SolveResult r = solve(roots, i, 800);
+            SolveResult r = solve(roots, i, budget);
             std::cerr << templatePath(i) << ": "
                       << (r.found ? std::to_string(r.solution.taps.size()) + " taps" : "no solution")
                       << " after " << r.evaluations << " runs\n";
@@ -142,13 +145,17 @@ int main(int argc, char** argv) {
                 bad++;
                 continue;
             }
-            std::string error;
-            RunStatus s = replayScript(roots, i, readText(file), 0, &error);
             RunStatus want = isMission(i) ? RunStatus::Cleared : RunStatus::Passed;
-            if (s != want) {
+            for (const RunVariant& v : solutionVariants()) {
+                std::string error;
+                RunStatus s = replayScript(roots, i, readText(file), v, &error);
+                if (s == want) continue;
                 std::cout << file.string() << ": the script ends " << statusName(s) << ", not "
-                          << statusName(want) << (error.empty() ? "" : ": " + error) << "\n";
+                          << statusName(want) << " (start " << v.extraStartFrames << " frames later"
+                          << (v.sceneObjectsFirst ? ", character and plate made first" : "") << ")"
+                          << (error.empty() ? "" : ": " + error) << "\n";
                 bad++;
+                break;
             }
         }
         return bad ? 1 : 0;

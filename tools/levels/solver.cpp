@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -78,14 +77,27 @@ std::string Solution::script(int index) const {
     return s.str();
 }
 
-LevelRun::LevelRun(const std::vector<std::filesystem::path>& roots, int index)
+const std::vector<RunVariant>& solutionVariants() {
+    static const std::vector<RunVariant> variants = {{0, false}, {kShiftedStart, false}, {0, true}};
+    return variants;
+}
+
+LevelRun::LevelRun(const std::vector<std::filesystem::path>& roots, int index, bool sceneObjectsFirst)
     : sim_(std::make_unique<TowerSim>(roots)), index_(index) {
+    sim_->play().stage = isMission(index) ? index - kFirstMission + 1 : 0;
+    if (sceneObjectsFirst) {
+        sim_->addGround();
+        if (!sim_->addHexa(0)) error_ = "Prefab/Hexa: the character could not be made";
+    }
     if (!sim_->addChunk(templatePath(index), error_)) return;
     chunkBottom_ = sim_->play().currentY;
     if (!isMission(index) && !sim_->addChunk(templatePath(0), error_)) return;
-    sim_->addGround();
-    if (!sim_->addHexa(0)) error_ = "Prefab/Hexa: the character could not be made";
-    sim_->play().stage = isMission(index) ? index - kFirstMission + 1 : 0;
+    if (sceneObjectsFirst) {
+        sim_->placeGround();
+    } else {
+        sim_->addGround();
+        if (!sim_->addHexa(0)) error_ = "Prefab/Hexa: the character could not be made";
+    }
 }
 
 RunStatus LevelRun::status() {
@@ -157,18 +169,18 @@ bool LevelRun::tap(TileSprite& block) {
 }
 
 RunStatus replayScript(const std::vector<std::filesystem::path>& roots, int index,
-                       const std::string& scriptText, long extraStartFrames, std::string* error) {
+                       const std::string& scriptText, RunVariant variant, std::string* error) {
     eng::ScriptParseResult parsed = eng::parseScript(scriptText);
     if (!parsed.ok()) {
         if (error) *error = parsed.error;
         return RunStatus::Failed;
     }
-    LevelRun run(roots, index);
+    LevelRun run(roots, index, variant.sceneObjectsFirst);
     if (!run.ok()) {
         if (error) *error = run.error();
         return RunStatus::Failed;
     }
-    run.sim().frames(static_cast<int>(extraStartFrames));
+    run.sim().frames(static_cast<int>(variant.extraStartFrames));
     eng::ScriptRunner runner(run.sim().engine(), std::move(parsed.commands), 1.0f / 60.0f);
     for (;;) {
         auto s = runner.beforeFrame();
@@ -181,7 +193,7 @@ RunStatus replayScript(const std::vector<std::filesystem::path>& roots, int inde
         if (run.status() == RunStatus::Failed) return RunStatus::Failed;
     }
     // The script's last wait covers the play's judgement; a little more for a shifted start.
-    if (run.status() == RunStatus::Running) run.settle(0, 180 + extraStartFrames);
+    if (run.status() == RunStatus::Running) run.settle(0, 180 + variant.extraStartFrames);
     return run.status();
 }
 
@@ -223,16 +235,19 @@ SolveResult solve(const std::vector<std::filesystem::path>& roots, int index, in
         // One engine at a time: the game's singletons are found per run.
         run.reset();
         if (s == RunStatus::Failed) return false;
-        if (s == RunStatus::Cleared || s == RunStatus::Passed) {
-            // The script itself must replay to the same end, also when the play starts a little later.
-            std::string text = here.script(index);
-            if (replayScript(roots, index, text) == s &&
-                replayScript(roots, index, text, kShiftedStart) == s) {
-                result.found = true;
-                result.solution = here;
-                return true;
-            }
-            return false;
+        // The script itself must replay to the same end however the play is set up; a prefix that
+        // already drops the character in one of the set-ups is not worth extending.
+        std::string text = here.script(index);
+        bool done = s == RunStatus::Cleared || s == RunStatus::Passed;
+        for (const RunVariant& v : solutionVariants()) {
+            if (!done && v.extraStartFrames == 0 && !v.sceneObjectsFirst) continue;  // that is `run`
+            RunStatus rs = replayScript(roots, index, text, v);
+            if (done ? rs != s : rs == RunStatus::Failed) return false;
+        }
+        if (done) {
+            result.found = true;
+            result.solution = here;
+            return true;
         }
         for (const auto& p : next) {
             prefix.push_back(p);
@@ -277,12 +292,6 @@ double randomFailShare(const std::vector<std::filesystem::path>& roots, int inde
         }
         if (s == RunStatus::Running) run.settle(0, 240), s = run.status();
         if (s != RunStatus::Cleared && s != RunStatus::Passed) failed++;
-        if (std::getenv("ST_LEVELS_DEBUG")) {
-            eng::SceneObject* c = run.sim().character();
-            std::fprintf(stderr, "run %d: %s at (%.1f, %.1f), %zu taps, %zu blocks left\n", r, statusName(s),
-                         c ? c->position().x : 0.f, c ? c->position().y : 0.f, run.sim().play().broken.size(),
-                         run.sim().blocks().size());
-        }
     }
     return runs ? static_cast<double>(failed) / runs : 0.0;
 }

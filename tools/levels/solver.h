@@ -29,12 +29,24 @@ struct Solution {
     std::string script(int index) const;
 };
 
+/// Ways a real play may differ from the checker's while running the same script: the play may
+/// start later, and the scene's character and ground plate exist before the tower's chunks are made
+/// (the order in which Box2D meets bodies decides the order of its contacts).
+struct RunVariant {
+    long extraStartFrames = 0;
+    bool sceneObjectsFirst = false;
+};
+
+/// The variants every kept solution must clear in: as the checker builds it, 7 frames later, and
+/// with the character and plate made first.
+const std::vector<RunVariant>& solutionVariants();
+
 /// A level as its play sets it up, on a fresh engine: a mission tower alone on the ground plate;
 /// any other chunk above the start chunk (what it must be passed onto), both on the plate. The
 /// character starts 70 units above the top at x = 0.
 class LevelRun {
 public:
-    LevelRun(const std::vector<std::filesystem::path>& roots, int index);
+    LevelRun(const std::vector<std::filesystem::path>& roots, int index, bool sceneObjectsFirst = false);
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
@@ -56,12 +68,11 @@ private:
     std::string error_;
 };
 
-/// Plays `solution` from the start through the engine's script runner (the script text itself,
-/// parsed as the game parses it), with `extraStartFrames` more frames before the first tap; the
-/// status when the script has ended.
+/// Plays a solution script from the start through the engine's script runner (the script text
+/// itself, parsed as the game parses it), set up as `variant` says; the status when the script has
+/// ended.
 RunStatus replayScript(const std::vector<std::filesystem::path>& roots, int index,
-                       const std::string& scriptText, long extraStartFrames = 0,
-                       std::string* error = nullptr);
+                       const std::string& scriptText, RunVariant variant = {}, std::string* error = nullptr);
 
 struct SolveResult {
     bool found = false;
@@ -70,8 +81,8 @@ struct SolveResult {
 };
 
 /// Searches tap sequences, depth first with the digging order as a guide, on the deterministic
-/// simulation; a candidate counts only when its script replays to the same end with the start
-/// shifted by a few frames too (so small timing differences in a real play do not matter).
+/// simulation; a candidate counts only when its script replays to the same end in every one of
+/// solutionVariants(), so small differences in how a real play starts do not matter.
 SolveResult solve(const std::vector<std::filesystem::path>& roots, int index, int maxEvaluations = 600);
 
 /// Plays `runs` random tap orders (a uniformly drawn tappable block each time, seeded by the run

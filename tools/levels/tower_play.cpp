@@ -20,7 +20,6 @@ void setBodyType(TileSprite& tile, eng::BodyType2D type) {
 void TowerPlay::breakBlock(TileSprite& tile) {
     eng::SceneObject* parent = tile.object().parent();
     Pattern* chunk = parent ? parent->getComponent<Pattern>() : nullptr;
-    broken.push_back(tile.object().name());
     if (chunk) {
         auto& tiles = chunk->tiles;
         tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
@@ -51,6 +50,7 @@ void TowerPlay::onUpdate() {
                 if (hit->object->tag() == "Hexa") return;
                 auto* tile = hit->object->getComponent<TileSprite>();
                 if (!tile) return;
+                broken.push_back(tile->object().name());
                 breakBlock(*tile);
             }
         }

@@ -47,7 +47,7 @@ public:
     PlayOutcome outcome = PlayOutcome::Running;
     /// The character's centre went beyond |x| > 160 at some frame.
     bool leftColumn = false;
-    /// Blocks broken by taps, in order (object names).
+    /// Blocks broken by taps, in order (object names); the window's removals are not among them.
     std::vector<std::string> broken;
 
     void onUpdate() override;

@@ -87,6 +87,10 @@ void TowerSim::addGround() {
     play_->floor = plate;
 }
 
+void TowerSim::placeGround() {
+    if (eng::SceneObject* plate = play_->floor.get()) plate->setLocalPosition({0, play_->currentY - 10, 0});
+}
+
 Hexa* TowerSim::addHexa(float x) {
     std::string error;
     auto prefab = eng::Resources::of(*engine_).tryLoad<eng::Prefab>("Prefab/Hexa", error);

@@ -48,6 +48,8 @@ public:
     /// The ground plate 10 units below the tower's bottom (a static 360 x 40 plate whose top edge
     /// is 10 units above its object, like the plate picture).
     void addGround();
+    /// Moves the plate to 10 units below the tower's bottom as built so far.
+    void placeGround();
     /// The character 70 units above the tower's top, at x.
     Hexa* addHexa(float x = 0);
 
