@@ -4,9 +4,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "audio/se_manager.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/polygon_collider2d.h"
@@ -168,6 +171,21 @@ TEST_F(HexaFeel, RestsOnAFlatBlockAndDropsIntoTheGapOfABrokenOneWithinASecond) {
     sim->frames(60);
     EXPECT_NEAR(at().x, 0, 2);
     EXPECT_NEAR(at().y, -70 + 26, 2) << "within a second it sits in the one-cell gap on the bar below";
+}
+
+TEST_F(HexaFeel, BumpsAudiblyWhenItLands) {
+    tower(kRowOverBar);
+    ASSERT_TRUE(sim->addHexa(0));
+    auto bumps = [&] {
+        int n = 0;
+        for (const auto& source : sim->engine().findFirst<SEManager>()->AudioSources())
+            if (source && source->isPlaying() && source->clip() && source->clip()->name() == "SE_Bound2") n++;
+        return n;
+    };
+    sim->frames(5);
+    EXPECT_EQ(bumps(), 0) << "still falling onto the top";
+    sim->frames(25);
+    EXPECT_GE(bumps(), 1) << "the block entered its trigger";
 }
 
 TEST_F(HexaFeel, RollsOffASlopeAndKeepsUnderItsSpeedLimit) {
