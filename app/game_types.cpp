@@ -8,6 +8,7 @@
 #include "audio/audio_types.h"
 #include "data/data_types.h"
 #include "engine/assets/registry.h"
+#include "game/tower_types.h"
 #include "native/native_types.h"
 
 namespace st {
@@ -17,6 +18,7 @@ void registerGameTypes(eng::ComponentRegistry& registry) {
     registerFrameTypes(registry);
     registerAudioTypes(registry);
     registerNativeTypes(registry);
+    registerTowerTypes(registry);
     registry.add<BackTitleButtonAssistant>("BackTitleButtonAssistant");
     registry.add<ToStageSelectButtonAssistant>("ToStageSelectButtonAssistant");
     registry.add<SelectHomeButton>("SelectHomeButton");

@@ -20,8 +20,8 @@
 namespace eng {
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
+constexpr int kVelocityIterations = 16;
+constexpr int kPositionIterations = 6;
 // Box2D wants a finite ray; this is far beyond any tower.
 constexpr float kLongestRay = 1e7f;
 
