@@ -147,7 +147,9 @@ RawTower::RawTower(int boxes, bool allowSleep) {
     }
 }
 
-void RawTower::step() { world.Step(1.0f / 60, 8, 3); }
+void RawTower::step() {
+    world.Step(1.0f / 60, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+}
 
 bool RawTower::settle() {
     for (int i = 0; i < 3000; i++) {

@@ -45,8 +45,10 @@ public:
     /// Once, at the start of the first frame in which the component is active and enabled,
     /// before any of its frame hooks.
     virtual void onStart() {}
-    /// Every frame while active and enabled, after physics. Time: engine().time().
-    virtual void onUpdate() {}
+    /// Every frame while active and enabled, after physics. Time: engine().time(). A class that
+    /// keeps this default is left out of the frame walk after its first frame (an override never
+    /// calls it).
+    virtual void onUpdate() { frameHook_ = false; }
     /// After a physics step, when another collider starts touching a trigger of this object (or
     /// this object's collider enters another's trigger). Never called inside the physics step.
     virtual void onTriggerEnter(Collider& other) { (void)other; }
@@ -73,6 +75,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    bool frameHook_ = true;
 };
 
 }  // namespace eng

@@ -323,8 +323,11 @@ const std::vector<Component*>& Engine::liveComponents() {
     if (liveVersion_ != structureVersion_) {
         collectActive(live_);
         unstarted_.clear();
-        for (Component* c : live_)
+        updaters_.clear();
+        for (Component* c : live_) {
             if (!c->started_) unstarted_.push_back(c);
+            if (c->frameHook_) updaters_.push_back(c);
+        }
         liveVersion_ = structureVersion_;
     }
     return live_;
@@ -343,12 +346,14 @@ void Engine::runStartHooks() {
 }
 
 void Engine::runUpdateHooks() {
-    running_ = liveComponents();
+    liveComponents();
+    running_ = updaters_;
     std::uint64_t version = structureVersion_;
     // Components are freed only at the end of the frame, so the pointers stay valid here. While
     // no hook changes the structure, every listed component is still active and enabled.
     for (Component* c : running_)
         if (c->started_ && (version == structureVersion_ || c->isActiveAndEnabled())) c->onUpdate();
+    std::erase_if(updaters_, [](const Component* c) { return !c->frameHook_; });
 }
 
 void Engine::frame(float realSeconds) {

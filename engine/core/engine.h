@@ -255,6 +255,8 @@ private:
     std::vector<Component*> live_;
     // Live components that had not started when the list was made.
     std::vector<Component*> unstarted_;
+    // Live components with a frame hook of their own (as far as their first frame showed).
+    std::vector<Component*> updaters_;
     std::vector<Component*> running_;
     bool shuttingDown_ = false;
     int walkDepth_ = 0;  // frames, loads, shutdown and broadcasts under way

@@ -20,8 +20,6 @@
 namespace eng {
 namespace {
 
-constexpr int kVelocityIterations = 16;
-constexpr int kPositionIterations = 6;
 // Box2D wants a finite ray; this is far beyond any tower.
 constexpr float kLongestRay = 1e7f;
 
@@ -366,7 +364,7 @@ void PhysicsWorld::step() {
         const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
         contactsStale_ = false;
     }
-    world_->Step(Time::kFixedDeltaTime, kVelocityIterations, kPositionIterations);
+    world_->Step(Time::kFixedDeltaTime, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     steps_++;
     runDeferred();
     pullObjects();

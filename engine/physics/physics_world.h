@@ -47,6 +47,9 @@ public:
 
     /// A slow frame runs at most this many steps; the rest of its time is dropped.
     static constexpr int kMaxStepsPerFrame = 8;
+    /// Solver iterations of each step: towers of 70-unit rows stand still with these (docs/TOWER.md).
+    static constexpr int kVelocityIterations = 16;
+    static constexpr int kPositionIterations = 6;
 
     void onFixedUpdate(Engine& engine) override;
 
