@@ -83,6 +83,17 @@ void expectSameStore(const fs::path& a, const fs::path& b) {
     }
 }
 
+// --load-prefs of `file` is refused with `message`, and the stored preferences keep `before`.
+void expectRefused(TempDir& dir, const std::string& file, const std::string& message,
+                   const std::string& before) {
+    fs::path in = dir.write("in.json", file);
+    eng::test::ProcessResult r = runGame({"--load-prefs", in.string(), "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("left as they were"), std::string::npos) << r.output;
+    EXPECT_EQ(fileBytes(dir / "prefs.dat"), before);
+}
+
 TEST(PrefsTool, DumpShowsWhatTheGameMakesOfEachValue) {
     test::ScopedZone zone("Asia/Tokyo");
     TempDir dir;
@@ -171,13 +182,7 @@ TEST(PrefsTool, AMalformedFileIsRefusedAndTheStoreStaysAsItWas) {
     const std::string before = fileBytes(dir / "prefs.dat");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        fs::path in = dir.write("in.json", c.file);
-        eng::test::ProcessResult r =
-            runGame({"--load-prefs", in.string(), "--data-dir", dir.path().string()});
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("left as they were"), std::string::npos) << r.output;
-        EXPECT_EQ(fileBytes(dir / "prefs.dat"), before);
+        expectRefused(dir, c.file, c.message, before);
     }
     EXPECT_FALSE(fs::exists(dir / "prefs.dat.before-load"));
     EXPECT_EQ(runGame({"--load-prefs", (dir / "missing.json").string(), "--data-dir", dir.path().string()})
@@ -207,13 +212,7 @@ TEST(PrefsTool, ARepeatedKeyOrAValueBeyondItsSlotIsRefused) {
     const std::string before = fileBytes(dir / "prefs.dat");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.substr(0, 120));
-        fs::path in = dir.write("in.json", c.file);
-        eng::test::ProcessResult r =
-            runGame({"--load-prefs", in.string(), "--data-dir", dir.path().string()});
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("left as they were"), std::string::npos) << r.output;
-        EXPECT_EQ(fileBytes(dir / "prefs.dat"), before);
+        expectRefused(dir, c.file, c.message, before);
     }
     // The largest float still loads.
     fs::path in = dir.write("in.json", R"({"volume": {"slot": "float", "raw": 3.4028234663852886e+38}})");

@@ -1,16 +1,12 @@
 #include "tools/baker/atlas_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/files.h"
 #include "tools/baker/packer.h"
 #include "tools/baker/paint.h"
 
@@ -30,32 +26,9 @@ bool writePng(cairo_surface_t* surface, const fs::path& file, std::string& error
         error = "cannot write " + file.string();
         return false;
     }
-    // A fresh name per picture (the baker writes from several threads), created exclusively and never
-    // through a link left or planted at it.
-    static std::atomic<unsigned> counter{0};
-    fs::path tmp = file;
-    tmp += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + tmp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < png.size()) {
-        ssize_t n = ::write(fd, png.data() + done, png.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 || done != png.size()) {
-        error = "cannot write " + tmp.string();
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    fs::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot write " + file.string() + ": " + ec.message();
-        ::unlink(tmp.c_str());
+    // Whole or not at all, and never through a link left or planted at the temporary name.
+    if (!eng::writeFileAtomically(file, png, error)) {
+        error = "cannot write " + file.string() + ": " + error;
         return false;
     }
     return true;

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "engine/core/files.h"
 #include "tools/synth/sound.h"
 
 namespace synth {
@@ -55,31 +50,9 @@ inline bool writeWav(const std::filesystem::path& file, const Clip& clip, std::s
         error = "cannot create " + file.parent_path().string() + ": " + ec.message();
         return false;
     }
-    // A fresh name, created exclusively and never through a link left or planted at it.
-    static std::atomic<unsigned> counter{0};
-    auto temporary = file;
-    temporary += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + temporary.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 || done != bytes.size()) {
-        error = "cannot write " + temporary.string();
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        error = "cannot rename " + temporary.string() + ": " + ec.message();
-        ::unlink(temporary.c_str());
+    // Whole or not at all, and never through a link left or planted at the temporary name.
+    if (!eng::writeFileAtomically(file, bytes, error)) {
+        error = "cannot write " + file.string() + ": " + error;
         return false;
     }
     return true;
