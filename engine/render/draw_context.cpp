@@ -71,7 +71,11 @@ void DrawContext::drawQuad(const GpuTexture& texture, const SDL_Rect* source, co
                   k * std::fabs(y1 - y0)};
     if (!(dst.w > 0) || !(dst.h > 0)) return;
     double angle = -object.eulerAngles().z;  // counter-clockwise in the world, clockwise on screen
-    bool upright = std::fmod(angle, 360.0) == 0;
+    // A turn that moves no corner by a quarter of a pixel (a block at rest keeps a few hundredths of a
+    // degree) is drawn upright: the rotating copy would cost far more for nothing to see.
+    double turn = std::remainder(angle, 360.0);
+    bool upright = std::fabs(turn) * kDegToRad * std::max(dst.w, dst.h) < 0.25;
+    if (upright) angle = 0;
     if (snap && upright) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);

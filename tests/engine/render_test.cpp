@@ -199,6 +199,21 @@ TEST_F(RenderTest, RotationNegativeScaleAndParentScalePlaceThePicture) {
     }
 }
 
+// Blocks at rest keep a few hundredths of a degree of turn; drawn as turned, each would go through the
+// renderer's rotating copy for a change of less than a pixel.
+TEST_F(RenderTest, ATurnOfLessThanAQuarterPixelDrawsAsUpright) {
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("halves", {3.3f, -1.7f}, {40, 20});
+    FramePixels upright = draw();
+    for (float angle : {0.03f, -0.03f, 359.97f, 720.01f}) {
+        SCOPED_TRACE(angle);
+        s->object().setLocalEulerAngles({0, 0, angle});
+        EXPECT_TRUE(draw().rgba == upright.rgba);
+    }
+    s->object().setLocalEulerAngles({0, 0, 2});
+    EXPECT_FALSE(draw().rgba == upright.rgba) << "two degrees show";
+}
+
 TEST_F(RenderTest, PivotPlacesThePictureAroundTheOrigin) {
     camera(colorOf(kBackground));
     Sprite* s = sprite("white", {0, 0}, {40, 40}, colorOf(kRed));
