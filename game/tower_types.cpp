@@ -1,8 +1,11 @@
 #include "game/tower_types.h"
 
 #include "engine/assets/registry.h"
+#include "game/broken.h"
+#include "game/cloud.h"
 #include "game/hexa.h"
 #include "game/pattern.h"
+#include "game/star.h"
 #include "game/tile_sprite.h"
 
 namespace st {
@@ -11,6 +14,9 @@ void registerTowerTypes(eng::ComponentRegistry& registry) {
     registry.add<TileSprite>("TileSprite");
     registry.add<Pattern>("Pattern");
     registry.add<Hexa>("Hexa");
+    registry.add<Cloud>("Cloud");
+    registry.add<Star>("Star");
+    registry.add<Broken>("Broken");
 }
 
 }  // namespace st

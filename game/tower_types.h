@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace st {
 
-/// The tower's content types: the chunk, the block and the character.
+/// The tower's content types: the chunk, the block, the character and the scenery (clouds, the
+/// star field, the break effect).
 void registerTowerTypes(eng::ComponentRegistry& registry);
 
 }  // namespace st
