@@ -4,9 +4,8 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/sprite.h"
+#include "game/numbered_picture.h"
 
 namespace st {
 
@@ -32,11 +31,7 @@ void Broken::ChangeFrame() {
         object().destroy();
         return;
     }
-    if (auto* sprite = object().getComponent<eng::Sprite>())
-        sprite->spriteName = "main_block_effect_" + std::to_string(_animFrame);
-    else
-        eng::Log::warning("Broken " + eng::inQuotes(object().path()) +
-                          ": no Sprite to show main_block_effect_" + std::to_string(_animFrame));
+    ShowNumberedPicture(*this, "Broken", "main_block_effect_", _animFrame);
 }
 
 void Broken::describe(nlohmann::json& out) const {

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/sprite.h"
+#include "game/numbered_picture.h"
 
 namespace st {
 
@@ -43,13 +42,7 @@ void Cloud::UpdateSkin(int type) {
     _seq.reset();
     object().setLocalScale({1, 1, 1});
 
-    auto* sprite = object().getComponent<eng::Sprite>();
-    if (!sprite) {
-        eng::Log::warning("Cloud " + eng::inQuotes(object().path()) + ": no Sprite to show main_cloud_" +
-                          std::to_string(type));
-        return;
-    }
-    sprite->spriteName = "main_cloud_" + std::to_string(type);
+    if (!ShowNumberedPicture(*this, "Cloud", "main_cloud_", type)) return;
 
     if (type < 1 || type > 4) return;
     float breath = type == 1 || type == 3 ? 0.9f : 1.2f;

@@ -8,7 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/alpha_tweener.h"
-#include "engine/ui/sprite.h"
+#include "game/numbered_picture.h"
 
 namespace st {
 
@@ -36,11 +36,7 @@ void Star::ChangeFrame() {
     _animFrame += 1;
     if (auto* tween = alphaTween()) tween->playReverse();
     if (_animFrame > 3) _animFrame = 1;
-    if (auto* sprite = object().getComponent<eng::Sprite>())
-        sprite->spriteName = "main_back_star_" + std::to_string(_animFrame);
-    else
-        eng::Log::warning("Star " + eng::inQuotes(object().path()) + ": no Sprite to show main_back_star_" +
-                          std::to_string(_animFrame));
+    ShowNumberedPicture(*this, "Star", "main_back_star_", _animFrame);
 }
 
 eng::AlphaTweener* Star::alphaTween() {
