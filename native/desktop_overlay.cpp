@@ -114,6 +114,18 @@ eng::SceneObject* child(eng::Engine& engine, const std::string& name, eng::Scene
     return o;
 }
 
+// A persistent interface root over the game, drawn by a camera of its own at `depth`, that keeps what is
+// under it visible.
+eng::SceneObject* overlayRoot(eng::Engine& engine, const std::string& name, int depth) {
+    eng::SceneObject* root = child(engine, name, nullptr, {});
+    engine.markPersistent(*root);
+    eng::Camera* camera = root->addComponent<eng::Camera>();
+    camera->depth = depth;
+    camera->clear = false;
+    root->addComponent<eng::UiRoot>();
+    return root;
+}
+
 // A picture of the interface atlas at its own size, or a plain rectangle of `size` without it.
 eng::Graphic* addPicture(eng::SceneObject* o, const std::shared_ptr<eng::Atlas>& atlas,
                          const std::string& name, eng::Vec2 size, eng::Color plain, int depth,
@@ -209,13 +221,7 @@ eng::SceneObject* DesktopOverlay::openDialog(const std::string& title, bool tall
     close();
     auto atlas = interfaceAtlas(*engine);
 
-    eng::SceneObject* root = engine->createObject(kObjectName);
-    root->setLayer(eng::kUiLayer);
-    engine->markPersistent(*root);
-    eng::Camera* camera = root->addComponent<eng::Camera>();
-    camera->depth = kCameraDepth;
-    camera->clear = false;
-    root->addComponent<eng::UiRoot>();
+    eng::SceneObject* root = overlayRoot(*engine, kObjectName, kCameraDepth);
 
     eng::SceneObject* dimmer = child(*engine, "Dimmer", root, {});
     eng::Panel* dim = dimmer->addComponent<eng::Panel>();
@@ -366,13 +372,7 @@ bool DesktopOverlay::notify(const std::string& text) {
     }
     closeNotice();
     auto atlas = interfaceAtlas(*engine);
-    eng::SceneObject* root = engine->createObject(kNoticeObjectName);
-    root->setLayer(eng::kUiLayer);
-    engine->markPersistent(*root);
-    eng::Camera* camera = root->addComponent<eng::Camera>();
-    camera->depth = kCameraDepth + 1;
-    camera->clear = false;
-    root->addComponent<eng::UiRoot>();
+    eng::SceneObject* root = overlayRoot(*engine, kNoticeObjectName, kCameraDepth + 1);
     addPicture(child(*engine, "Frame", root, {0, kNoticeY}), atlas, "notice_frame", kNoticeFrame, kPlainFrame,
                1, false);
     addLabel(child(*engine, "Text", root, {0, kNoticeY}), text, 24, kInk, 2, kNoticeFrame.x - 60);
