@@ -9,6 +9,7 @@
 #include "data/data_types.h"
 #include "engine/assets/registry.h"
 #include "game/tower_types.h"
+#include "layout/language.h"
 #include "native/native_types.h"
 
 namespace st {
@@ -18,6 +19,7 @@ void registerGameTypes(eng::ComponentRegistry& registry) {
     registerFrameTypes(registry);
     registerAudioTypes(registry);
     registerNativeTypes(registry);
+    registerLayoutTypes(registry);
     registerTowerTypes(registry);
     registry.add<BackTitleButtonAssistant>("BackTitleButtonAssistant");
     registry.add<ToStageSelectButtonAssistant>("ToStageSelectButtonAssistant");

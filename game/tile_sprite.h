@@ -16,6 +16,12 @@ public:
 
     static void reflect(eng::FieldBinder<TileSprite>& f) { f.field("tileId", &TileSprite::tileId); }
 
+    /// Takes the play's block atlas and a picture of the play's skin in a random variant (a coin
+    /// block its coin picture). Without a GameManager (the level tools) the template's picture stays.
+    void onStart() override;
+    /// The picture name of `tileId` for `skin` and `variant`; "" for an id without a picture of its
+    /// own.
+    static std::string PictureName(const std::string& tileId, int skin, int variant);
     /// Makes the block's body dynamic; nothing when it has none.
     void EnablePhysics();
 };

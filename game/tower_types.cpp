@@ -3,6 +3,8 @@
 #include "engine/assets/registry.h"
 #include "game/broken.h"
 #include "game/cloud.h"
+#include "game/game.h"
+#include "game/game_manager.h"
 #include "game/hexa.h"
 #include "game/pattern.h"
 #include "game/star.h"
@@ -17,6 +19,8 @@ void registerTowerTypes(eng::ComponentRegistry& registry) {
     registry.add<Cloud>("Cloud");
     registry.add<Star>("Star");
     registry.add<Broken>("Broken");
+    registry.add<Game>("Game");
+    registry.add<GameManager>("GameManager");
 }
 
 }  // namespace st

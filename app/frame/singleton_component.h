@@ -34,6 +34,16 @@ public:
         return _instance.get();
     }
 
+    /// Like Instance, but quiet when there is none (for code that also runs without one).
+    static T* Existing() {
+        if (!_instance) {
+            eng::Engine* engine = eng::Engine::current();
+            _instance = engine ? engine->template findFirst<T>() : nullptr;
+            if (!_instance) return nullptr;
+            _instance->InitIfNeeded();
+        }
+        return _instance.get();
+    }
     /// The first of its class initialises here; a later one only reports itself and stays alive.
     void onCreated() override {
         const SingletonComponent* instance = Instance();
