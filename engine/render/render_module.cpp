@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/drawable.h"
@@ -145,6 +146,7 @@ void RenderModule::drawScene(Engine& engine) {
     SDL_RenderClear(renderer_);
     stats_ = {};
     const Screen screen = engine.screen();
+    const DebugLines& debugLines = DebugLines::of(engine);
     for (const CameraView& view : collectViews(engine)) {
         const Camera& cam = *view.camera;
         if (cam.clear) {
@@ -154,6 +156,9 @@ void RenderModule::drawScene(Engine& engine) {
             SDL_RenderClear(renderer_);
         }
         DrawContext ctx(renderer_, token_, cam, screen);
+        // An interface root's camera maps its own tree, not the world the lines are in.
+        const bool lines = !debugLines.empty() && !cam.drawsOwnTreeOnly();
+        if (lines) debugLines.draw(ctx, true);
         for (Drawable* d : view.drawables) {
             Vec2 min, max;
             if (d->drawBounds(ctx, min, max) && !reachesScreen(ctx, screen, d->object(), min, max)) {
@@ -163,6 +168,7 @@ void RenderModule::drawScene(Engine& engine) {
             stats_.drawn++;
             d->draw(ctx);
         }
+        if (lines) debugLines.draw(ctx, false);
     }
     picturesDrawn_++;
 }

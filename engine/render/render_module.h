@@ -32,7 +32,8 @@ struct DrawStats {
 };
 
 /// Draws the cameras by ascending depth (each clears to its background when asked), each with its
-/// drawables (see collectViews), skipping what lies wholly outside the view. Into a window every
+/// drawables (see collectViews), skipping what lies wholly outside the view, and the debug lines
+/// (DebugLines) of the world cameras under and over those drawables. Into a window every
 /// frame, or headless into an off-screen software surface of the engine's screen size, so
 /// screenshots need no display. A window reads the pictures of a scene's drawables when the scene
 /// loads; headless they are read when first drawn. Headless, a picture is drawn only when asked for: by

@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/quad_clip.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture.h"
@@ -535,6 +536,66 @@ float areaOf(const ClippedPolygon& p) {
         twice += a.x * b.y - b.x * a.y;
     }
     return std::fabs(twice) / 2;
+}
+
+// Adds one line of no time in its next frame hook.
+class LineAdder : public Component {
+public:
+    std::pair<Vec2, Vec2> line;
+    Color color;
+    bool armed = true;
+    void onUpdate() override {
+        if (armed) DebugLines::of(engine()).add(line.first, line.second, color, 0);
+        armed = false;
+    }
+};
+
+TEST_F(RenderTest, DebugLinesShowWhereTheWorldIsAndGoWhenTheirTimeIsUp) {
+    constexpr Rgba kBlue{0, 0, 255, 255};
+    camera(colorOf(kBackground));
+    sprite("white", {0, 0}, {40, 40}, colorOf(kRed));
+    // An interface root's camera elsewhere in the world: it must not draw the world's lines.
+    Camera* own = camera(colorOf(kBackground), 1, 0xffffffffu, false);
+    own->setDrawsOwnTreeOnly(true);
+    own->object().setPosition({0, 60, 0});
+
+    DebugLines& lines = DebugLines::of(engine);
+    lines.add({-60, 0.5f}, {60, 0.5f}, colorOf(kGreen), 0.5f);          // over the sprite
+    lines.add({-60, 10.5f}, {60, 10.5f}, colorOf(kBlue), 0.5f, true);   // under it
+    lines.add({-1e6f, -49.5f}, {1e6f, -49.5f}, colorOf(kGreen), 0.5f);  // far past the screen
+    FramePixels f = draw();
+    // World y 0.5 is row 99 (y grows down from the centre row 100).
+    EXPECT_EQ(f.at(150, 99), kGreen);
+    EXPECT_EQ(f.at(100, 99), kGreen) << "a line without depth test is drawn over the pictures";
+    EXPECT_EQ(f.at(150, 89), kBlue);
+    EXPECT_EQ(f.at(100, 89), kRed) << "a depth-tested line goes under the pictures";
+    EXPECT_EQ(f.at(2, 149), kGreen);
+    EXPECT_EQ(f.at(197, 149), kGreen);
+    EXPECT_EQ(f.at(150, 95), kBackground);
+    EXPECT_EQ(f.at(150, 39), kBackground) << "the own-tree camera drew the line where it sees y 0.5";
+
+    // Real time decides; a paused game does not hold them.
+    engine.time().setTimeScale(0);
+    for (int i = 0; i < 20; i++) engine.frame(1.0f / 60);  // 0.35 s in all
+    EXPECT_EQ(lines.lines().size(), 3u);
+    EXPECT_EQ(draw().at(150, 99), kGreen);
+    for (int i = 0; i < 10; i++) engine.frame(1.0f / 60);  // 0.53 s
+    EXPECT_TRUE(lines.empty());
+    f = draw();
+    EXPECT_EQ(f.at(150, 99), kBackground);
+    EXPECT_EQ(f.at(100, 99), kRed);
+
+    // A line of no time added by a frame hook shows in that frame's picture only.
+    auto* adder = engine.createObject("Adder")->addComponent<LineAdder>();
+    adder->line = {{-60, 0.5f}, {60, 0.5f}};
+    adder->color = colorOf(kGreen);
+    EXPECT_EQ(draw().at(150, 99), kGreen);
+    EXPECT_EQ(draw().at(150, 99), kBackground);
+
+    LogCapture log;
+    lines.add({0, 0}, {1, INFINITY}, colorOf(kGreen), 5);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "DebugLines: a line to a point at infinity was dropped"));
 }
 
 TEST(QuadClipTest, ACutQuadLiesInsideTheTargetAndShowsTheSameTexels) {
