@@ -9,6 +9,7 @@
 #include "game/pattern.h"
 #include "game/star.h"
 #include "game/tile_sprite.h"
+#include "game/velocity2d_tmp.h"
 
 namespace st {
 
@@ -21,6 +22,7 @@ void registerTowerTypes(eng::ComponentRegistry& registry) {
     registry.add<Broken>("Broken");
     registry.add<Game>("Game");
     registry.add<GameManager>("GameManager");
+    registry.add<Velocity2DTmp>("Velocity2DTmp");
 }
 
 }  // namespace st
