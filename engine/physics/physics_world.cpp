@@ -124,8 +124,26 @@ bool PhysicsWorld::isLocked() const { return world_->IsLocked(); }
 
 // Bodies and fixtures.
 
+void PhysicsWorld::startAfreshIfEmpty() {
+    if (!bodies_.empty() || world_->GetBodyCount() != 0 || isLocked() || !deferredBodyDestroys_.empty())
+        return;
+    // An emptied Box2D world still remembers its past (proxy ids, free lists, pair order), and
+    // contacts are solved in that order: a new scene gets a world as if the run had just begun, so a
+    // play unfolds the same whatever was played before it.
+    b2Vec2 gravity = world_->GetGravity();
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+    world_ = std::make_unique<b2World>(gravity);
+    triggers_ = std::make_unique<TriggerTracker>();
+    world_->SetContactListener(triggers_.get());
+    world_->SetContactFilter(filter_.get());
+    contactsStale_ = false;
+    accumulator_ = 0;
+}
+
 PhysicsBody& PhysicsWorld::bodyFor(SceneObject& object) {
     if (auto it = byObject_.find(&object); it != byObject_.end()) return *it->second;
+    startAfreshIfEmpty();
     auto rec = std::make_unique<PhysicsBody>();
     rec->object = &object;
     rec->position = object.position().xy();

@@ -92,6 +92,7 @@ private:
     class LayerFilter;
 
     PhysicsBody& bodyFor(SceneObject& object);
+    void startAfreshIfEmpty();
     void releaseIfUnused(PhysicsBody& body);
     void applyBodyType(PhysicsBody& body);
     void buildFixtures(Collider& collider);
