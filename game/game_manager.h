@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/frame/game_pause_flag.h"
 #include "app/frame/singleton_component.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/registry.h"
@@ -17,7 +18,7 @@ class Game;
 /// and coins (every coin is written to the player data as it counts up), the pause flag, and the end
 /// of the play (best scores, leaderboard, the outcome record, the music, the move to "Result"). A
 /// finished rewarded video comes back here.
-class GameManager : public SingletonComponent<GameManager>, public VideoRewardReceiver {
+class GameManager : public SingletonComponent<GameManager>, public VideoRewardReceiver, public GamePauseFlag {
 public:
     static constexpr const char* kClassName = "GameManager";
 
@@ -48,6 +49,7 @@ public:
     void ResetScore();
     void AddCoin(int coin);
     void ContinueGame(bool isContinue) override;
+    void SetIsPausing(bool pausing) override { isPausing = pausing; }
     /// Ends the play once; later calls, and calls before Begin, do nothing.
     void End(bool isClear, float delayTime, bool showAds = true);
 

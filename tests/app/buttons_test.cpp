@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_root.h"
+#include "game/game_manager.h"
 #include "tests/app/game_run.h"
 
 namespace st::test {
@@ -73,7 +74,9 @@ TEST_F(ButtonsTest, BackToTitleEndsThePauseOnlyFromThePauseMenuOfAPlay) {
     start("Game");
     frames(1);
     for (const auto& c : cases) {
-        auto* play = engine().createObject("Play")->addComponent<PausedPlay>();
+        auto* play = engine().findFirst<GameManager>();
+        ASSERT_TRUE(play);
+        play->isPausing = true;
         auto* back = engine().createObject("Back")->addComponent<BackTitleButtonAssistant>();
         back->_location = c.location;
         plugin().take();
@@ -88,8 +91,11 @@ TEST_F(ButtonsTest, BackToTitleEndsThePauseOnlyFromThePauseMenuOfAPlay) {
         moveTo("Game");
     }
 
+    // Without a play to unpause it is reported, and the button still leaves.
+    engine().find("GameManager")->setActive(false);
+    engine().find("Canvas/PausePanel")->setActive(true);
     eng::LogCapture log;
-    click("Canvas/BackTitle");  // the placeholder play has no manager yet
+    click("Canvas/PausePanel/Home");
     EXPECT_TRUE(log.contains(eng::LogLevel::Error, "GameManager is nothing"));
     frames(1);
     EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "Title");
@@ -100,7 +106,8 @@ TEST_F(ButtonsTest, StageSelectFromAPausedPlayRestoresTimeAndOpensTheMissionPage
     frames(1);
     UserData::setCurrentScene(0);
     engine().time().setTimeScale(0);
-    click("Canvas/ToStageSelect");
+    engine().find("Canvas/PausePanelMission")->setActive(true);
+    click("Canvas/PausePanelMission/Stages");
     EXPECT_EQ(engine().time().timeScale(), 1.0f);
     EXPECT_EQ(UserData::getCurrentScene(), 4);
     EXPECT_EQ(playing(AudioName::SE_BUTTON), 2);
@@ -117,14 +124,23 @@ TEST_F(ButtonsTest, TheScreensButtonsWalkEveryScene) {
         const char* arrives;
     };
     const Step walk[] = {
-        {"Canvas/Game", "Game"},       {"Canvas/ToResult", "Result"},
-        {"Canvas/BackTitle", "Title"}, {"Canvas/Collection", "Collection"},
-        {"Canvas/Home", "Title"},      {"Canvas/Gacha", "Gacha"},
-        {"Canvas/Home", "Title"},      {"Canvas/ModeSelect", "ModeSelect"},
-        {"Canvas/BackTitle", "Title"}, {"Canvas/ModeSelect", "ModeSelect"},
-        {"Canvas/Home", "Title"},      {"Canvas/Sequences", "Sequences"},
+        {"Canvas/Game", "Game"},
+        {"Canvas/PausePanel/Home", "Title"},
+        {"Canvas/Collection", "Collection"},
+        {"Canvas/Home", "Title"},
+        {"Canvas/Gacha", "Gacha"},
+        {"Canvas/Home", "Title"},
+        {"Canvas/ModeSelect", "ModeSelect"},
+        {"Canvas/BackTitle", "Title"},
+        {"Canvas/ModeSelect", "ModeSelect"},
+        {"Canvas/Home", "Title"},
+        {"Canvas/Sequences", "Sequences"},
     };
     for (const auto& s : walk) {
+        // A pause panel's buttons are reached through the panel.
+        std::string button = s.button;
+        if (auto slash = button.rfind('/'); slash != std::string::npos && slash > 7)
+            if (auto* panel = engine().find(button.substr(0, slash))) panel->setActive(true);
         click(s.button);
         frames(1);
         EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), s.arrives) << s.button;

@@ -78,6 +78,7 @@ TEST_F(SceneNavigatorTest, AnUnknownSceneIsRefusedAndTheCurrentOneStays) {
 TEST_F(SceneNavigatorTest, AnAddedSceneIsAnnouncedWithoutSavingOrBookkeeping) {
     start();
     moveTo("Game");
+    frames(1);  // the play sets itself up, and writes its choices, in its first frame
     SceneNavigator* nav = SceneNavigator::Instance();
     std::vector<int> loaded;
     nav->OnLoadedScene.subscribe([&](int no) { loaded.push_back(no); });

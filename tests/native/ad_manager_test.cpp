@@ -37,6 +37,12 @@ public:
 
 class AdManagerTest : public GameRun {
 protected:
+    /// The tower scene's own GameManager takes a video's end; with it switched off a stand-in
+    /// takes it instead.
+    RewardTaker* standInReceiver() {
+        if (auto* manager = engine().find("GameManager")) manager->setActive(false);
+        return engine().createObject("Taker")->addComponent<RewardTaker>();
+    }
     void startOnTitle() {
         start();
         frames(1);
@@ -143,7 +149,7 @@ TEST_F(AdManagerTest, AFinishedVideoContinuesWithTheRewardOnlyForExactlyTrue) {
                           {"Result", "true", true}, {"Result", "1", false},  {"Result", "false", false}};
     for (const Case& c : cases) {
         moveTo(c.scene);
-        auto* taker = engine().createObject("Taker")->addComponent<RewardTaker>();
+        auto* taker = standInReceiver();
         eng::LogCapture log;
         callback(NativeCallbackName::FinishedPlayingMovieAd, c.argument);
         EXPECT_EQ(taker->results, std::vector<bool>{c.rewarded}) << c.scene << " " << c.argument;
@@ -157,11 +163,12 @@ TEST_F(AdManagerTest, AVideoResultWithNoScreenToTakeItIsLoggedAndHarmless) {
     for (auto [scene, missing] :
          {std::pair{"Game", "GameManager is nothing"}, std::pair{"Result", "ResultButton is nothing"}}) {
         moveTo(scene);
-        auto* taker = engine().createObject("Taker")->addComponent<RewardTaker>();
-        eng::Ref<RewardTaker> kept(taker);
+        eng::Ref<RewardTaker> kept(standInReceiver());
         plugin().post(NativeTarget::NativeManager, NativeCallbackName::FinishedPlayingMovieAd, "true");
-        // The screen is left before the callback is delivered.
+        // The screen is left before the callback is delivered; a new play takes it, else nothing.
         SceneNavigator::Instance()->MoveScene(scene);
+        frames(1);
+        if (auto* manager = engine().find("GameManager")) manager->setActive(false);
         eng::LogCapture log;
         frames(3);
         EXPECT_FALSE(kept);
@@ -327,7 +334,7 @@ protected:
         start();
         frames(1);
         moveTo("Game");
-        auto* play = engine().createObject("Play")->addComponent<RewardTaker>();
+        auto* play = standInReceiver();
         EXPECT_TRUE(AdManager::Instance()->CanShowVideoAds());
         engine().time().setTimeScale(0);  // the offer waits with the play stopped
         AdManager::Instance()->ShowVideoAd();

@@ -56,9 +56,10 @@ TEST(LevelChecker, EveryKeptSolutionReplaysToItsEnd) {
         std::filesystem::path file = std::filesystem::path(ST_SOURCE_CONTENT_DIR) / solutionFile(i);
         ASSERT_TRUE(std::filesystem::exists(file));
         RunStatus want = isMission(i) ? RunStatus::Cleared : RunStatus::Passed;
-        for (const RunVariant& v : solutionVariants()) {
+        for (const RunVariant& v : solutionVariants(i)) {
             SCOPED_TRACE("start " + std::to_string(v.extraStartFrames) + " frames later" +
-                         (v.sceneObjectsFirst ? ", character and plate first" : ""));
+                         (v.sceneObjectsFirst ? ", character and plate first" : "") +
+                         (v.throughGame ? ", through the whole game" : ""));
             std::string error;
             EXPECT_EQ(statusName(replayScript(kRoots, i, readFile(file), v, &error)),
                       std::string(statusName(want)))

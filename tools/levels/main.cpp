@@ -146,13 +146,14 @@ int main(int argc, char** argv) {
                 continue;
             }
             RunStatus want = isMission(i) ? RunStatus::Cleared : RunStatus::Passed;
-            for (const RunVariant& v : solutionVariants()) {
+            for (const RunVariant& v : solutionVariants(i)) {
                 std::string error;
                 RunStatus s = replayScript(roots, i, readText(file), v, &error);
                 if (s == want) continue;
                 std::cout << file.string() << ": the script ends " << statusName(s) << ", not "
                           << statusName(want) << " (start " << v.extraStartFrames << " frames later"
-                          << (v.sceneObjectsFirst ? ", character and plate made first" : "") << ")"
+                          << (v.sceneObjectsFirst ? ", character and plate made first" : "")
+                          << (v.throughGame ? ", through the whole game" : "") << ")"
                           << (error.empty() ? "" : ": " + error) << "\n";
                 bad++;
                 break;

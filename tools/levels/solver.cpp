@@ -12,6 +12,7 @@
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
 #include "engine/ui/sprite.h"
+#include "tools/levels/game_replay.h"
 
 namespace st::levels {
 namespace {
@@ -77,8 +78,9 @@ std::string Solution::script(int index) const {
     return s.str();
 }
 
-const std::vector<RunVariant>& solutionVariants() {
-    static const std::vector<RunVariant> variants = {{0, false}, {kShiftedStart, false}, {0, true}};
+std::vector<RunVariant> solutionVariants(int index) {
+    std::vector<RunVariant> variants = {{0, false}, {kShiftedStart, false}, {0, true}};
+    if (isMission(index)) variants.push_back({0, false, true});
     return variants;
 }
 
@@ -170,6 +172,13 @@ bool LevelRun::tap(TileSprite& block) {
 
 RunStatus replayScript(const std::vector<std::filesystem::path>& roots, int index,
                        const std::string& scriptText, RunVariant variant, std::string* error) {
+    if (variant.throughGame) {
+        if (!isMission(index)) {
+            if (error) *error = "only a mission plays through the whole game";
+            return RunStatus::Failed;
+        }
+        return replayThroughGame(roots, index - kFirstMission + 1, scriptText, error);
+    }
     eng::ScriptParseResult parsed = eng::parseScript(scriptText);
     if (!parsed.ok()) {
         if (error) *error = parsed.error;
@@ -239,8 +248,11 @@ SolveResult solve(const std::vector<std::filesystem::path>& roots, int index, in
         // already drops the character in one of the set-ups is not worth extending.
         std::string text = here.script(index);
         bool done = s == RunStatus::Cleared || s == RunStatus::Passed;
-        for (const RunVariant& v : solutionVariants()) {
-            if (!done && v.extraStartFrames == 0 && !v.sceneObjectsFirst) continue;  // that is `run`
+        for (const RunVariant& v : solutionVariants(index)) {
+            if (!done && v.extraStartFrames == 0 && !v.sceneObjectsFirst && !v.throughGame)
+                continue;  // `run`
+            // The whole game costs more; it judges only whole solutions.
+            if (!done && v.throughGame) continue;
             RunStatus rs = replayScript(roots, index, text, v);
             if (done ? rs != s : rs == RunStatus::Failed) return false;
         }

@@ -35,11 +35,14 @@ struct Solution {
 struct RunVariant {
     long extraStartFrames = 0;
     bool sceneObjectsFirst = false;
+    /// A mission played in the whole game (the real tower scene and its managers) instead.
+    bool throughGame = false;
 };
 
-/// The variants every kept solution must clear in: as the checker builds it, 7 frames later, and
-/// with the character and plate made first.
-const std::vector<RunVariant>& solutionVariants();
+/// The variants every kept solution of template `index` must clear in: as the checker builds it,
+/// 7 frames later, with the character and plate made first, and for a mission through the whole
+/// game.
+std::vector<RunVariant> solutionVariants(int index);
 
 /// A level as its play sets it up, on a fresh engine: a mission tower alone on the ground plate;
 /// any other chunk above the start chunk (what it must be passed onto), both on the plate. The

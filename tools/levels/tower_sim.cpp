@@ -31,6 +31,8 @@ public:
 
 }  // namespace
 
+std::shared_ptr<eng::EngineModule> makeCameraPoints() { return std::make_shared<CameraPoints>(); }
+
 std::string templatePath(int index) { return "Prefab/Pattern/Pattern_" + std::to_string(index); }
 bool isMission(int index) { return index >= kFirstMission && index <= kLastMission; }
 bool isEndless(int index) { return index >= kFirstEndless && index <= kLastEndless; }

@@ -24,6 +24,9 @@ inline constexpr float kFloorHeight = 70;
 inline constexpr float kColumnHalfWidth = 160;
 
 std::string templatePath(int index);
+/// A module that answers where an object is shown through the camera that draws its layer, as the
+/// renderer does for a script's tap-object, without drawing anything.
+std::shared_ptr<eng::EngineModule> makeCameraPoints();
 bool isMission(int index);
 bool isEndless(int index);
 
