@@ -60,8 +60,8 @@ eng::Vec2 planePosition(const TileSprite& tile) {
 }
 
 void setBodyType(TileSprite& tile, eng::BodyType2D type) {
-    // The body refuses same-type sets on its own; looking it up is the walk's only cost.
-    if (auto* body = tile.object().getComponent<eng::Rigidbody2D>()) body->setBodyType(type);
+    // The body ignores a set to the type it has, so setting it every frame costs a comparison.
+    if (auto* body = tile.body()) body->setBodyType(type);
 }
 
 }  // namespace

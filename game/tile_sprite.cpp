@@ -41,8 +41,16 @@ void TileSprite::onStart() {
     if (eng::Sprite* first = object().getComponentInChildren<eng::Sprite>()) first->makePixelPerfect();
 }
 
+eng::Rigidbody2D* TileSprite::body() {
+    if (!lookedUp_ || (!body_ && !object().isDestroyPending())) {
+        body_ = object().getComponent<eng::Rigidbody2D>();
+        lookedUp_ = true;
+    }
+    return body_.get();
+}
+
 void TileSprite::EnablePhysics() {
-    if (auto* body = object().getComponent<eng::Rigidbody2D>()) body->setBodyType(eng::BodyType2D::Dynamic);
+    if (auto* b = body()) b->setBodyType(eng::BodyType2D::Dynamic);
 }
 
 }  // namespace st

@@ -4,6 +4,11 @@
 
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace eng {
+class Rigidbody2D;
+}
 
 namespace st {
 
@@ -22,8 +27,14 @@ public:
     /// The picture name of `tileId` for `skin` and `variant`; "" for an id without a picture of its
     /// own.
     static std::string PictureName(const std::string& tileId, int skin, int variant);
+    /// The block's body, looked up once (the physics window asks every frame); null without one.
+    eng::Rigidbody2D* body();
     /// Makes the block's body dynamic; nothing when it has none.
     void EnablePhysics();
+
+private:
+    eng::Ref<eng::Rigidbody2D> body_;
+    bool lookedUp_ = false;
 };
 
 }  // namespace st
