@@ -38,6 +38,21 @@ std::vector<std::string> FontLibrary::defaultCandidates() {
             "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc"};
 }
 
+FontLibrary& FontLibrary::sharedBold() {
+    static FontLibrary library(boldCandidates());
+    return library;
+}
+
+std::vector<std::string> FontLibrary::boldCandidates() {
+    std::vector<std::string> out;
+    if (const char* env = std::getenv("ST_FONT_BOLD"); env && *env) out.push_back(env);
+    for (const char* folder : {"/usr/share/fonts/opentype/noto/", "/usr/share/fonts/noto-cjk/",
+                               "/usr/share/fonts/google-noto-cjk/", "/usr/share/fonts/truetype/noto/"})
+        out.push_back(std::string(folder) + "NotoSansCJK-Bold.ttc");
+    for (auto& regular : defaultCandidates()) out.push_back(regular);
+    return out;
+}
+
 int FontLibrary::faceFor(const std::string& language) {
     // Faces of the collection: 0 Japanese, 1 Korean, 2 simplified Chinese, 3 traditional Chinese.
     if (language == "ko") return 1;

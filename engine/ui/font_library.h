@@ -23,6 +23,9 @@ public:
     static FontLibrary& shared();
     /// ST_FONT alone when it is set, else the known places of the Noto Sans CJK collection.
     static std::vector<std::string> defaultCandidates();
+    /// The library of the bold face (the regular files close the list, so text still shows).
+    static FontLibrary& sharedBold();
+    static std::vector<std::string> boldCandidates();
     /// The face of a font collection that draws `language` in its own style (Japanese unless the
     /// language is Korean or Chinese).
     static int faceFor(const std::string& language);

@@ -26,13 +26,16 @@ public:
     TextAlignment alignment = TextAlignment::Center;
     /// Lines longer than this many units wrap; 0 breaks only at "\n".
     float maxWidth = 0;
+    /// Drawn in the bold face (numbers and headings of the interface).
+    bool bold = false;
 
     static void reflect(FieldBinder<Label>& f) {
         reflectGraphic(f);
         f.field("text", &Label::text)
             .field("fontSize", &Label::fontSize)
             .field("alignment", &Label::alignment)
-            .field("maxWidth", &Label::maxWidth);
+            .field("maxWidth", &Label::maxWidth)
+            .field("bold", &Label::bold);
     }
 
     /// The text's size in units at the pixel scale of the camera that shows it, laid out when
@@ -49,6 +52,7 @@ private:
         int wrapPixels = 0;
         TextAlignment alignment = TextAlignment::Center;
         std::string language;
+        bool bold = false;
         bool operator==(const Key&) const = default;
     };
 
