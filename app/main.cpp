@@ -1,3 +1,4 @@
+#include "app/autoplay.h"
 #include "app/game_types.h"
 #include "app/main_manager.h"
 #include "data/prefs/stored_values.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     };
     hooks.decodePref = st::decodeStoredValue;
     hooks.encodePref = st::encodeStoredValue;
+    hooks.makeAutoplay = st::makeAutoPlayer;
     return eng::runApp(argc, argv, hooks);
 }

@@ -437,6 +437,7 @@ void Engine::processDestruction() {
 }
 
 void Engine::broadcastAppPause(bool paused) {
+    appPaused_.raise(paused);
     WalkScope walk(walkDepth_);
     collectActive(scratch_);
     auto list = scratch_;

@@ -194,6 +194,8 @@ public:
     void frame(float realSeconds);
     /// Sends app pause (true: to the background) to every active component.
     void broadcastAppPause(bool paused);
+    /// Raised by broadcastAppPause before the components hear it (the input recorder listens).
+    Event<bool>& appPaused() { return appPaused_; }
     /// Sends app quit to every active component.
     void broadcastAppQuit();
     /// Destroys everything (end of the run) the way destroy() does: every object is marked, all
@@ -246,6 +248,7 @@ private:
     Scene* activeScene_ = nullptr;
     std::vector<std::pair<std::string, LoadMode>> pendingLoads_;
     Event<Scene&, LoadMode> sceneLoaded_;
+    Event<bool> appPaused_;
 
     std::vector<Ref<SceneObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;

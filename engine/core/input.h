@@ -24,6 +24,8 @@ public:
     bool hovering() const { return hovering_; }
     /// Key names are lower case: "space", "escape", "m", "return", "f11", ...
     bool keyPressedThisFrame(const std::string& key) const { return keys_.count(key) > 0; }
+    /// Every key pressed in this frame, for recording.
+    const std::set<std::string>& keysThisFrame() const { return keys_; }
 
     void press(Vec2 screen) {
         pressed_ = true;

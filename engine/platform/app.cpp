@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/engine_setup.h"
+#include "engine/platform/input_recorder.h"
 #include "engine/platform/options.h"
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
@@ -107,6 +108,25 @@ int loadPrefsInto(const std::string& file, const std::string& dataDir, const Gam
     return 0;
 }
 
+// The comment lines that open a recording: how the run was started, so a replay can match it.
+std::string recordingHeader(const std::vector<std::string>& args) {
+    std::string started = "stacktumble";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--record") {
+            ++i;
+            continue;
+        }
+        if (args[i].starts_with("--record=")) continue;
+        started += " " + args[i];
+    }
+    std::replace_if(
+        started.begin(), started.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return "# Input recorded by stacktumble --record. Replay with the same --seed, --scene, --screen and\n"
+           "# content: stacktumble --headless --script THIS_FILE\n"
+           "# Started as: " +
+           started + "\n";
+}
+
 }  // namespace
 
 int runApp(int argc, char** argv, const GameHooks& hooks) {
@@ -136,6 +156,16 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         ScriptParseResult s = loadScript(options.script);
         if (!s.ok()) return usageError(s.errorLine > 0 ? options.script + ": " + s.error : s.error);
         script = std::move(s.commands);
+    }
+
+    if (options.autoplay && !hooks.makeAutoplay)
+        return usageError("--autoplay: this build has no automatic player");
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<InputRecorder>(options.record, recordingHeader(args));
+        // Written once now, so a file that cannot be written stops the run before it starts.
+        if (std::string err; !recorder->begin(err))
+            return usageError("--record: cannot write '" + options.record + "': " + err);
     }
 
     std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
@@ -205,6 +235,12 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     const float scriptFrameSeconds =
         windowed ? 1.0f / std::max(1, engine.time().targetFrameRate()) : kHeadlessFrameSeconds;
     ScriptRunner runner(engine, std::move(script), scriptFrameSeconds);
+    std::unique_ptr<FrameInputSource> autoplay;
+    if (options.autoplay) autoplay = hooks.makeAutoplay(engine, options);
+    if (recorder)
+        engine.appPaused().subscribe([&recorder](bool paused) {
+            if (recorder) recorder->recordPause(paused);
+        });
     int exitCode = 0;
     for (long frame = 0;;) {
         if (windowed && !window.pumpEvents(engine)) break;  // the player closed the window
@@ -218,9 +254,19 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         if (status == ScriptRunner::Status::Quit ||
             (status == ScriptRunner::Status::Finished && !options.frames && !windowed))
             break;
+        if (autoplay) autoplay->beforeFrame(engine);
+        // What reaches the engine after every source has acted is what a replay must give it.
+        if (recorder) recorder->recordFrame(engine.input(), engine.screen());
         engine.frame(windowed ? window.frameSeconds(engine.time().targetFrameRate()) : kHeadlessFrameSeconds);
         if (options.frames && ++frame >= *options.frames) break;
         if (windowed) window.pace(engine.time().targetFrameRate());
+    }
+    if (recorder) {
+        if (std::string err; !recorder->finish(err)) {
+            Log::error("--record: cannot write '" + options.record + "': " + err);
+            exitCode = 1;
+        }
+        recorder.reset();  // pauses after the end are not part of the run
     }
     engine.broadcastAppQuit();
     if (PrefStore::of(engine).hasUnsavedChanges()) PrefStore::of(engine).flush();

@@ -1,13 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "engine/platform/options.h"
 #include "engine/prefs/pref_transfer.h"
 
 namespace eng {
 
 class ComponentRegistry;
 class Engine;
+
+/// Something that gives input like a player, frame by frame (the automatic player).
+class FrameInputSource {
+public:
+    virtual ~FrameInputSource() = default;
+    /// Runs before every frame, after the window's events and the script have acted; it acts
+    /// only through `engine.input()`.
+    virtual void beforeFrame(Engine& engine) = 0;
+};
 
 /// What the game adds to the engine's runner.
 struct GameHooks {
@@ -19,6 +30,8 @@ struct GameHooks {
     /// --load-prefs stores values given only as "decoded".
     PrefDecoder decodePref;
     PrefEncoder encodePref;
+    /// Makes the automatic player of --autoplay, once the first scene is loaded.
+    std::function<std::unique_ptr<FrameInputSource>(Engine&, const Options&)> makeAutoplay;
 };
 
 /// The stacktumble executable: parses the command line, sets up the engine and its back ends,

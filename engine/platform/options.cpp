@@ -21,6 +21,8 @@ enum class Flag {
     Lang,
     Screen,
     Script,
+    Record,
+    Autoplay,
     Ads,
     DumpPrefs,
     LoadPrefs,
@@ -50,6 +52,10 @@ constexpr FlagInfo kFlags[] = {
     {Flag::Lang, "--lang", "", "CODE", false, "use language CODE (en, ja, ko, zh-Hans, zh-Hant, ...)"},
     {Flag::Screen, "--screen", "", "WxH", false, "screen size in pixels, e.g. 640x1136 (each 1..16384)"},
     {Flag::Script, "--script", "", "FILE", false, "play the input script FILE (see docs/SCRIPTS.md)"},
+    {Flag::Record, "--record", "", "FILE", false,
+     "write the run's input to FILE as an input script that replays it (see docs/SCRIPTS.md)"},
+    {Flag::Autoplay, "--autoplay", "", "", false,
+     "let the automatic player play (taps only, seeded by --seed; see docs/SCRIPTS.md)"},
     {Flag::Ads, "--ads", "", "MODE", false, "desktop ads: watch (rewarded), fail (not rewarded) or none"},
     {Flag::DumpPrefs, "--dump-prefs", "", "", false, "print the stored preferences and exit"},
     {Flag::LoadPrefs, "--load-prefs", "", "FILE", false,
@@ -108,6 +114,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
     std::string name(info.name);
     switch (info.flag) {
         case Flag::Headless: options.headless = true; return {};
+        case Flag::Autoplay: options.autoplay = true; return {};
         case Flag::DumpPrefs: options.dumpPrefs = true; return {};
         case Flag::Help: options.help = true; return {};
         case Flag::Version: options.version = true; return {};
@@ -156,6 +163,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
         case Flag::Content: options.contentDirs.push_back(value); return {};
         case Flag::Scene: options.scene = value; return {};
         case Flag::Script: options.script = value; return {};
+        case Flag::Record: options.record = value; return {};
         case Flag::Ads:
             if (value != "watch" && value != "fail" && value != "none")
                 return name + " expects watch, fail or none, got " + inQuotes(value);

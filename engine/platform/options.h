@@ -30,6 +30,10 @@ struct Options {
     std::optional<ScreenSize> screen;
     /// Input script file (see docs/SCRIPTS.md).
     std::string script;
+    /// --record FILE: write the run's input as an input script to FILE.
+    std::string record;
+    /// --autoplay: the automatic player plays (GameHooks::makeAutoplay).
+    bool autoplay = false;
     /// --ads: how the desktop stand-in for the ad network ends ads: "watch", "fail" or "none".
     std::string ads;
     bool dumpPrefs = false;

@@ -182,6 +182,8 @@ std::string knownCommandList() {
 
 }  // namespace
 
+bool isScriptKeyName(std::string_view key) { return isKeyName(key); }
+
 ScriptParseResult parseScript(std::string_view text) {
     ScriptParseResult result;
     // Editors on some systems save a byte order mark; it is not part of the first command.

@@ -47,6 +47,9 @@ struct ScriptParseResult {
     bool ok() const { return error.empty(); }
 };
 
+/// A key name the `key` command takes (lower case: "space", "a", "f12", ...).
+bool isScriptKeyName(std::string_view key);
+
 /// Parses a whole script; stops at the first bad line.
 ScriptParseResult parseScript(std::string_view text);
 

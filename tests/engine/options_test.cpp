@@ -37,7 +37,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
                 args.push_back(value);
             }
         };
-        Args args{"--headless", "--dump-prefs"};
+        Args args{"--headless", "--dump-prefs", "--autoplay"};
         flag(args, "--frames", "120");
         flag(args, "--seed", "18446744073709551615");
         flag(args, "--data-dir", "/tmp/data dir");
@@ -48,6 +48,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         flag(args, "--screen", "750x1334");
         flag(args, "--script", "run.txt");
         flag(args, "--ads", "fail");
+        flag(args, "--record", "out/run.txt");
         SCOPED_TRACE(joined(args));
 
         ParseResult result = parseOptions(args);
@@ -66,6 +67,8 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         EXPECT_EQ(o.screen->height, 1334);
         EXPECT_EQ(o.script, "run.txt");
         EXPECT_EQ(o.ads, "fail");
+        EXPECT_EQ(o.record, "out/run.txt");
+        EXPECT_TRUE(o.autoplay);
         EXPECT_FALSE(o.help || o.version);
     }
 }
@@ -223,9 +226,10 @@ TEST(OptionsTest, UsageListsEveryFlagTheParserKnows) {
     std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: stacktumble", 0), 0u);
 
-    const std::vector<std::string> flags{
-        "--headless", "--frames", "--seed", "--data-dir",   "--content",    "--scene", "--lang",
-        "--screen",   "--script", "--ads",  "--dump-prefs", "--load-prefs", "--help",  "--version"};
+    const std::vector<std::string> flags{"--headless",   "--frames",     "--seed",     "--data-dir",
+                                         "--content",    "--scene",      "--lang",     "--screen",
+                                         "--script",     "--record",     "--autoplay", "--ads",
+                                         "--dump-prefs", "--load-prefs", "--help",     "--version"};
     std::istringstream lines(usage);
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) {

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/platform/app.h"
+
+namespace eng {
+class Engine;
+class SceneObject;
+}  // namespace eng
+
+namespace st {
+
+class Game;
+class Hexa;
+
+/// The automatic player of --autoplay, for tests, benchmarks and soak runs. It plays whatever play
+/// is running like a careful player and acts only by pressing at screen points through the
+/// engine's input, releasing a frame later, as a finger would: it reads the scene to choose where,
+/// never calls the game. Its choices come from its own random source, so the game's draws are
+/// those of a run without it.
+///
+/// Each frame it takes the first of: a dialog of the desktop plug-in with a closing button; the
+/// help overlay's start; the continue offer; the first-clear reward and its follow-up; in a play,
+/// a block under the character once it is nearly at rest (the tutorial's next block in a
+/// tutorial); the result screen's retry; the title's start. Buttons are tapped once they have
+/// stayed in place a moment (pop-ups scale in). Missing objects mean nothing to do.
+class AutoPlayer : public eng::FrameInputSource {
+public:
+    struct Settings {
+        std::uint64_t seed = 1;
+        /// --ads watch: videos offered are taken about half of the time.
+        bool watchAds = false;
+    };
+
+    /// Frames from one press to the next at least (the game has seen the release, the blocks move).
+    static constexpr long kTapGapFrames = 12;
+    /// A button must have been there this many frames before it is tapped.
+    static constexpr long kButtonSettleFrames = 30;
+    /// The character counts as at rest below this speed (m/s) ...
+    static constexpr float kRestSpeed = 0.3f;
+    /// ... or this long after the last block tap, whichever comes first.
+    static constexpr float kMostRestSeconds = 1.5f;
+    /// Half the tower's width: a character beyond it has fallen off.
+    static constexpr float kColumnHalfWidth = 160;
+    /// Blocks whose centre lies further out than this are the column's edge cells.
+    static constexpr float kEdgeCentreX = 96;
+    /// How often it takes the second-best block instead of the best.
+    static constexpr float kSecondChoiceChance = 0.15f;
+
+    explicit AutoPlayer(Settings settings);
+
+    void beforeFrame(eng::Engine& engine) override;
+
+    /// Presses made so far.
+    long taps() const { return taps_; }
+    /// What the last press was at ("block Game/Pattern_3/B02", "button Canvas/Retry"), for logs.
+    const std::string& lastTarget() const { return lastTarget_; }
+
+private:
+    struct Target {
+        std::string what;
+        eng::Vec2 point;
+        bool block = false;
+    };
+
+    std::optional<Target> chooseButton(eng::Engine& engine);
+    std::optional<Target> chooseBlock(eng::Engine& engine, Game& game);
+    /// The screen point of an interface button, when it is active, shown, and the topmost target there.
+    std::optional<eng::Vec2> buttonPoint(eng::Engine& engine, const std::string& path) const;
+    /// The play's `Game`, or null outside a play.
+    Game* findGame(eng::Engine& engine);
+    /// A seeded yes/no, drawn once each time the offer at `path` appears.
+    bool decide(const std::string& path, float chance);
+    void press(eng::Engine& engine, const Target& target);
+
+    eng::Random random_;
+    Settings settings_;
+    long frame_ = 0;
+    long lastPress_ = -kTapGapFrames;
+    long lastBlockPress_ = -kTapGapFrames;
+    double secondsSinceBlock_ = 1e9;
+    eng::Ref<Game> game_;
+    eng::Ref<Hexa> seenHexa_;
+    bool releasePending_ = false;
+    eng::Vec2 releaseAt_;
+    // The button that was there the frame before, and since when.
+    std::string seenButton_;
+    long seenSince_ = 0;
+    // The offer whose answer is drawn, and the answer.
+    std::string decidedFor_;
+    bool decision_ = false;
+    long taps_ = 0;
+    std::string lastTarget_;
+};
+
+/// The GameHooks::makeAutoplay of the game: seeded from --seed, videos taken only with --ads watch.
+std::unique_ptr<eng::FrameInputSource> makeAutoPlayer(eng::Engine& engine, const eng::Options& options);
+
+}  // namespace st
