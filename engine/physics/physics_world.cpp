@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/assets/registry.h"
@@ -382,7 +383,9 @@ void PhysicsWorld::step() {
         const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
         contactsStale_ = false;
     }
+    const auto began = std::chrono::steady_clock::now();
     world_->Step(Time::kFixedDeltaTime, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     steps_++;
     runDeferred();
     pullObjects();

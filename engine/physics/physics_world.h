@@ -76,6 +76,8 @@ public:
 
     int bodyCount() const;
     std::int64_t stepCount() const { return steps_; }
+    /// Wall seconds spent in Box2D's steps so far (for benchmarks that split a frame's cost).
+    double stepSeconds() const { return stepSeconds_; }
     /// True while Box2D is inside a step (bodies cannot be made or removed then).
     bool isLocked() const;
     b2World& box2d() { return *world_; }
@@ -117,6 +119,7 @@ private:
     bool contactsStale_ = false;
     double accumulator_ = 0;
     std::int64_t steps_ = 0;
+    double stepSeconds_ = 0;
     std::uint64_t nextSerial_ = 1;
     // Work asked for while Box2D was locked, done after the step.
     std::vector<b2Fixture*> deferredFixtureDestroys_;

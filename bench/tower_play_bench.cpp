@@ -1,0 +1,181 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/autoplay.h"
+#include "app/game_types.h"
+#include "app/main_manager.h"
+#include "data/constants/play_flag_key.h"
+#include "data/prefs/prefs_utility.h"
+#include "data/settings/cache_data.h"
+#include "data/settings/project_setting.h"
+#include "data/user/user_data.h"
+#include "engine/assets/content.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_module.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_module.h"
+#include "game/game.h"
+#include "game/game_manager.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_engine.h"
+
+namespace st::bench {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+/// The game headless as the runner sets it up (physics, interface, renderer, silent audio, a store
+/// in a temporary folder), a player who has played before, and the automatic player.
+struct AutoplayedGame {
+    explicit AutoplayedGame(std::uint64_t seed) : player(AutoPlayer::Settings{seed, false}) {
+        UserData::ResetState();
+        ProjectSetting::ForgetEntity();
+        CacheData::ForgetEntity();
+        PrefsUtility::SetStore(nullptr);
+        eng::Engine& e = *engine;
+        e.platform().headless = true;
+        eng::PrefStore::of(e).useFile(dir / "prefs.dat");
+        eng::Resources::of(e).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+        physics = std::make_shared<eng::PhysicsWorld>(e);
+        e.addModule(physics);
+        e.addModule(std::make_shared<eng::UiModule>());
+        std::string error;
+        if (auto renderer = eng::RenderModule::headless(e, error)) e.addModule(renderer);
+        e.addModule(eng::AudioModule::forRun(true));
+        registerGameTypes(eng::ComponentRegistry::of(e));
+        eng::loadBuildList(e);
+        MainManager::CreateSelf();
+        PrefsUtility::Save(PrefKey::FIRST_TIME_TUTORIAL, false);
+        UserData::setCurrentGameMode(0);
+        UserData::setCurrentGameStage(0);
+        e.loadSceneNow("Game");
+    }
+    ~AutoplayedGame() {
+        engine.reset();
+        UserData::ResetState();
+    }
+
+    void frame() {
+        player.beforeFrame(*engine);
+        engine->frame(kFrame);
+    }
+    Game* game() { return engine->findFirst<Game>(); }
+    /// Floors below the start the character has sunk.
+    double floors() {
+        Game* g = game();
+        return g && g->hexa ? std::max(0.0, (70.0 - g->hexa->object().localPosition().y) / 70.0) : 0;
+    }
+
+    /// Sinks the character to `floors` quickly: the block under it is broken every few frames, and
+    /// it is kept over the middle of the column. A set-up, not play: what is left of the tower above
+    /// is what a player who digs straight down leaves.
+    bool sinkTo(double target) {
+        for (int frames = 0; frames < 400000 && floors() < target; frames++) {
+            engine->frame(kFrame);
+            Game* g = game();
+            if (!g || !g->hexa) return false;
+            eng::SceneObject& h = g->hexa->object();
+            eng::Vec3 p = h.localPosition();
+            if (std::fabs(p.x) > 40) h.setLocalPosition({0, p.y, p.z});
+            if (frames % 6) continue;
+            TileSprite* under = nullptr;
+            float best = 1e9f;
+            for (auto& chunk : g->patterns)
+                for (auto& t : chunk->tiles) {
+                    if (!t) continue;
+                    eng::Vec3 b = t->object().localPosition() + chunk->object().localPosition();
+                    float below = p.y - b.y;
+                    auto* sprite = t->object().getComponent<eng::Sprite>();
+                    float half = sprite ? sprite->width / 2 : 32;
+                    if (below > 0 && below < best && std::fabs(b.x - p.x) < half + 10) {
+                        best = below;
+                        under = t.get();
+                    }
+                }
+            if (under && best < 260) g->DestroyTileSprite(*under);
+        }
+        return floors() >= target;
+    }
+
+    eng::test::TempDir dir;
+    std::unique_ptr<eng::Engine> engine = std::make_unique<eng::test::TestEngine>();
+    std::shared_ptr<eng::PhysicsWorld> physics;
+    AutoPlayer player;
+};
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A frame of an endless play at a depth, the automatic player tapping; the Box2D step apart.
+void TowerPlayFrame(benchmark::State& state) {
+    AutoplayedGame run(7);
+    for (int i = 0; i < 60; i++) run.frame();
+    if (!run.sinkTo(static_cast<double>(state.range(0)))) {
+        state.SkipWithError("the play did not reach that depth");
+        return;
+    }
+    for (int i = 0; i < 120; i++) run.frame();
+    const double physicsBefore = run.physics->stepSeconds();
+    double wall = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        auto began = std::chrono::steady_clock::now();
+        run.frame();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        frames++;
+        // A fall ends the play; the result screen's retry starts another at the top.
+        if (!run.game()) state.SkipWithError("the play ended while measured");
+    }
+    const double physics = run.physics->stepSeconds() - physicsBefore;
+    int blocks = 0;
+    if (Game* g = run.game())
+        for (auto& chunk : g->patterns) blocks += static_cast<int>(chunk->tiles.size());
+    state.counters["physics_ms"] = frames ? physics * 1000.0 / frames : 0;
+    state.counters["other_ms"] = frames ? (wall - physics) * 1000.0 / frames : 0;
+    state.counters["live_blocks"] = blocks;
+    state.counters["bodies"] = run.physics->bodyCount();
+}
+BENCHMARK(TowerPlayFrame)
+    ->ArgName("floors")
+    ->Arg(20)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+// Resident memory of a long autoplayed run: after the first minute of play and at its peak later.
+void TowerPlayMemory(benchmark::State& state) {
+    const long frames = state.range(0);
+    for (auto _ : state) {
+        AutoplayedGame run(11);
+        long afterMinute = 0, peak = 0;
+        for (long i = 0; i < frames; i++) {
+            run.frame();
+            if (i == 3600) afterMinute = residentKb();
+            if (i > 3600 && i % 1000 == 0) peak = std::max(peak, residentKb());
+        }
+        state.counters["rss_after_1min_MB"] = afterMinute / 1024.0;
+        state.counters["rss_peak_later_MB"] = peak / 1024.0;
+        state.counters["growth_MB"] = (peak - afterMinute) / 1024.0;
+        state.counters["taps"] = static_cast<double>(run.player.taps());
+    }
+}
+BENCHMARK(TowerPlayMemory)->ArgName("frames")->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace st::bench
