@@ -1,0 +1,69 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace st::test {
+namespace {
+
+// Starts the game without waiting for it; its output goes nowhere.
+pid_t spawnGame(const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        std::vector<char*> argv{const_cast<char*>(ST_EXECUTABLE)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ST_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The coins of the store in `data`, or -1 when the store cannot be read.
+int storedCoins(const std::string& data, std::string& output) {
+    auto r = eng::test::runGame({"--dump-prefs", "--data-dir", data});
+    output = r.output;
+    if (r.exitCode != 0) return -1;
+    auto json = nlohmann::json::parse(r.output.substr(r.output.find('{')), nullptr, false);
+    if (json.is_discarded()) return -1;
+    auto it = json.find("COIN_COUNT_KEY");
+    return it == json.end() ? 0 : it->value("raw", 0);
+}
+
+// A play killed at any moment leaves a store that reads whole, and never fewer coins than it
+// had written before: the store reaches the disk whole or not at all.
+TEST(KilledMidPlay, TheSaveStaysWholeAndKeepsTheCoinsWrittenBefore) {
+    eng::test::TempDir dir;
+    const std::string data = (dir / "data").string();
+    int coins = 0;
+    for (int round = 0; round < 5; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        pid_t pid = spawnGame({"--headless", "--scene", "Game", "--autoplay", "--seed",
+                               std::to_string(round + 1), "--frames", "10000000", "--data-dir", data});
+        ASSERT_GT(pid, 0);
+        usleep(static_cast<useconds_t>(300000 + 250000 * round));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+        std::string output;
+        int now = storedCoins(data, output);
+        ASSERT_GE(now, 0) << output;
+        EXPECT_GE(now, coins);
+        coins = now;
+    }
+}
+
+}  // namespace
+}  // namespace st::test
