@@ -11,6 +11,7 @@
 #include "game/tower_types.h"
 #include "layout/language.h"
 #include "native/native_types.h"
+#include "ui/ui_types.h"
 
 namespace st {
 
@@ -21,6 +22,7 @@ void registerGameTypes(eng::ComponentRegistry& registry) {
     registerNativeTypes(registry);
     registerLayoutTypes(registry);
     registerTowerTypes(registry);
+    registerUiTypes(registry);
     registry.add<BackTitleButtonAssistant>("BackTitleButtonAssistant");
     registry.add<ToStageSelectButtonAssistant>("ToStageSelectButtonAssistant");
     registry.add<SelectHomeButton>("SelectHomeButton");

@@ -1,0 +1,13 @@
+#include "ui/second_bonus_coin_popup.h"
+
+#include "data/settings/system_language.h"
+
+namespace st {
+
+void SecondBonusCoinPopup::onStart() {
+    const bool japanese = systemLanguageIsJapanese();
+    if (popupJP) popupJP->setActive(japanese);
+    if (popupOthers) popupOthers->setActive(!japanese);
+}
+
+}  // namespace st

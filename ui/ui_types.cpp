@@ -1,0 +1,52 @@
+#include "ui/ui_types.h"
+
+#include "engine/assets/registry.h"
+#include "ui/best_label.h"
+#include "ui/first_clear_after_video.h"
+#include "ui/first_clear_popup.h"
+#include "ui/game_coin_label.h"
+#include "ui/game_help.h"
+#include "ui/game_score_label.h"
+#include "ui/game_stage_no_label.h"
+#include "ui/help_button_assistant.h"
+#include "ui/ingame_coin_label.h"
+#include "ui/label_coin.h"
+#include "ui/noti_gacha.h"
+#include "ui/noti_skin.h"
+#include "ui/pause_button_assistant.h"
+#include "ui/popup_choice_button.h"
+#include "ui/resume_button_assistant.h"
+#include "ui/second_bonus_coin_popup.h"
+#include "ui/title_best_label.h"
+#include "ui/title_help.h"
+#include "ui/title_record_label.h"
+#include "ui/tutorial.h"
+#include "ui/video_pop_up_button.h"
+
+namespace st {
+
+void registerUiTypes(eng::ComponentRegistry& registry) {
+    registry.add<GameScoreLabel>("GameScoreLabel");
+    registry.add<GameCoinLabel>("GameCoinLabel");
+    registry.add<GameStageNoLabel>("GameStageNoLabel");
+    registry.add<IngameCoinLabel>("IngameCoinLabel");
+    registry.add<LabelCoin>("LabelCoin");
+    registry.add<BestLabel>("BestLabel");
+    registry.add<TitleBestLabel>("TitleBestLabel");
+    registry.add<TitleRecordLabel>("TitleRecordLabel");
+    registry.add<PauseButtonAssistant>("PauseButtonAssistant");
+    registry.add<ResumeButtonAssistant>("ResumeButtonAssistant");
+    registry.add<Tutorial>("Tutorial");
+    registry.add<GameHelp>("GameHelp");
+    registry.add<HelpButtonAssistant>("HelpButtonAssistant");
+    registry.add<TitleHelp>("TitleHelp");
+    registry.add<VideoPopUpButton>("VideoPopUpButton");
+    registry.add<FirstClearPopup>("FirstClearPopup");
+    registry.add<FirstClearAfterVideo>("FirstClearAfterVideo");
+    registry.add<PopupChoiceButton>("PopupChoiceButton");
+    registry.add<SecondBonusCoinPopup>("SecondBonusCoinPopup");
+    registry.add<NotiGacha>("NotiGacha");
+    registry.add<NotiSkin>("NotiSkin");
+}
+
+}  // namespace st
