@@ -9,8 +9,8 @@
 #include "audio/bgm_manager.h"
 #include "audio/se_manager.h"
 #include "data/constants/audio_name.h"
-#include "data/constants/tag_name.h"
 #include "data/constants/play_flag_key.h"
+#include "data/constants/tag_name.h"
 #include "data/prefs/prefs_utility.h"
 #include "data/user/user_data.h"
 #include "engine/assets/content.h"
@@ -89,7 +89,13 @@ void Game::reflect(eng::FieldBinder<Game>& f) {
         .field("_score", &Game::_score);
 }
 
-TutorialGuide* Game::tutorialGuide() const { return dynamic_cast<TutorialGuide*>(tutorial.get()); }
+TutorialGuide* Game::tutorialGuide() const {
+    if (eng::SceneObject* overlay = tutorial.get())
+        for (const auto& c : overlay->components())
+            if (auto* guide = dynamic_cast<TutorialGuide*>(c.get()); guide && !c->isDestroyPending())
+                return guide;
+    return nullptr;
+}
 
 std::vector<eng::Ref<TileSprite>>* Game::tiles() { return tutorialChunk ? &tutorialChunk->tiles : nullptr; }
 
@@ -109,7 +115,8 @@ void Game::InitStats() {
     _isShowContinueVideo = false;
     _deadY = 0;
 
-    PlaySettings settings = sanitizePlaySettings(UserData::getCurrentGameMode(), UserData::getCurrentGameStage());
+    PlaySettings settings =
+        sanitizePlaySettings(UserData::getCurrentGameMode(), UserData::getCurrentGameStage());
     _mode = settings.mode;
     _stage = settings.stage;
 
@@ -153,7 +160,8 @@ void Game::InitInterface() {
             PrefsUtility::Save(key, false);
             setShown(_timeAttackSprite.get(), true);
             if (_timeAttackSprite)
-                switchLocalizedPicture(_timeAttackSprite->object(), sixty ? "challenge_text_60" : "challenge_text_30");
+                switchLocalizedPicture(_timeAttackSprite->object(),
+                                       sixty ? "challenge_text_60" : "challenge_text_30");
         } else if (_timeAttackLabel) {
             setShown(_timeAttackLabel.get(), true);
             _timeAttackLabel->text = sixty ? "60.00" : "30.00";
@@ -518,7 +526,9 @@ bool Game::countDown() {
         _isShouldPlayAnimation = true;
         eng::SceneObject& target = _timeAttackEffectLabel->object();
         auto seq = tweens.sequence(&target);
-        seq->append(tweens.scale(target, 4.0f, 0.25f)).append(tweens.scale(target, 1.0f, 0.5f)).appendInterval(0.25f);
+        seq->append(tweens.scale(target, 4.0f, 0.25f))
+            .append(tweens.scale(target, 1.0f, 0.5f))
+            .appendInterval(0.25f);
         seq->setLoops(5);
     }
     if (_timeCount < 0.5f && !_isShouldPlayAnimation2 && _timeAttackEffectLabel) {
@@ -565,10 +575,13 @@ void Game::DestroyTileSprite(TileSprite& tileSprite) {
     Pattern* chunk = parent ? parent->getComponent<Pattern>() : nullptr;
     const eng::Vec2 at = planePosition(tileSprite);
     eng::Log::info("DestroyTileSprite (2)");
-    if (chunk) std::erase_if(chunk->tiles, [&](const eng::Ref<TileSprite>& t) { return !t || t.get() == &tileSprite; });
+    if (chunk)
+        std::erase_if(chunk->tiles,
+                      [&](const eng::Ref<TileSprite>& t) { return !t || t.get() == &tileSprite; });
     tileSprite.object().destroy();
     eng::Log::info("DestroyTileSprite (3)");
-    if (eng::SceneObject* effect = eng::instantiate(engine(), eng::Template{broken.prefab, broken.object}, &object())) {
+    if (eng::SceneObject* effect =
+            eng::instantiate(engine(), eng::Template{broken.prefab, broken.object}, &object())) {
         effect->setLocalScale({1, 1, 1});
         effect->setActive(true);
         effect->setLocalPosition({at.x, at.y, effect->localPosition().z});
@@ -584,7 +597,9 @@ void Game::DestroyTileSprite(TileSprite& tileSprite) {
 void Game::DestroyTileSpriteForReset(TileSprite& tileSprite) {
     eng::SceneObject* parent = tileSprite.object().parent();
     Pattern* chunk = parent ? parent->getComponent<Pattern>() : nullptr;
-    if (chunk) std::erase_if(chunk->tiles, [&](const eng::Ref<TileSprite>& t) { return !t || t.get() == &tileSprite; });
+    if (chunk)
+        std::erase_if(chunk->tiles,
+                      [&](const eng::Ref<TileSprite>& t) { return !t || t.get() == &tileSprite; });
     tileSprite.object().destroy();
     if (chunk && chunk->tiles.empty()) {
         std::erase_if(patterns, [&](const eng::Ref<Pattern>& p) { return !p || p.get() == chunk; });
@@ -654,12 +669,12 @@ void Game::ChangeBackground() {
     setShown(star.get(), phase->showsStars);
     if (gameCamera) {
         eng::Ref<eng::Camera> camera = gameCamera;
-        eng::TweenManager::of(engine()).to(
-            [camera] { return camera ? camera->background : eng::Color{}; },
-            [camera](eng::Color c) {
-                if (camera) camera->background = c;
-            },
-            phase->background, kBackgroundChangeSeconds, &gameCamera->object());
+        eng::TweenManager::of(engine()).to([camera] { return camera ? camera->background : eng::Color{}; },
+                                           [camera](eng::Color c) {
+                                               if (camera) camera->background = c;
+                                           },
+                                           phase->background, kBackgroundChangeSeconds,
+                                           &gameCamera->object());
     }
     for (auto& cloud : clouds)
         if (cloud) applyCloudRule(phase->clouds, *cloud);

@@ -55,8 +55,8 @@ public:
     eng::Ref<eng::SceneObject> firstClearAfterVideoPopUp;
     eng::Ref<Hexa> hexa;
     eng::TemplateOf<Broken> broken;
-    /// The tutorial overlay: a component that is a TutorialGuide.
-    eng::Ref<eng::Component> tutorial;
+    /// The tutorial overlay: an object with a component that is a TutorialGuide.
+    eng::Ref<eng::SceneObject> tutorial;
     eng::Ref<eng::Camera> gameCamera;
     eng::Ref<eng::Sprite> _playerSprite;
     eng::Ref<eng::Sprite> _timeAttackSprite;

@@ -15,8 +15,8 @@ namespace {
 
 // Shape code to shape number of the block pictures, "main_block_{skin}_{number}_{variant}".
 constexpr std::array<std::string_view, 22> kShapeCodes = {
-    "i", "i2", "i3", "i4", "i5", "c", "cr", "cb", "cbr", "l", "lr",
-    "z", "zr", "zb", "zbr", "o", "u", "tri", "tri_o", "rou", "rou_h", "pol"};
+    "i", "i2", "i3", "i4",  "i5", "c", "cr",  "cb",    "cbr", "l",     "lr",
+    "z", "zr", "zb", "zbr", "o",  "u", "tri", "tri_o", "rou", "rou_h", "pol"};
 
 }  // namespace
 
@@ -24,7 +24,8 @@ std::string TileSprite::PictureName(const std::string& tileId, int skin, int var
     if (tileId == "coin") return "main_block_coin";
     for (std::size_t i = 0; i < kShapeCodes.size(); i++)
         if (kShapeCodes[i] == tileId)
-            return "main_block_" + std::to_string(skin) + "_" + std::to_string(i + 1) + "_" + std::to_string(variant);
+            return "main_block_" + std::to_string(skin) + "_" + std::to_string(i + 1) + "_" +
+                   std::to_string(variant);
     return "";
 }
 

@@ -41,8 +41,8 @@ protected:
             if (status == eng::ScriptRunner::Status::Failed) return runner.error();
             if (status != eng::ScriptRunner::Status::Running) break;
             frames(1);
-            if (!begun && manager()) {
-                beginIfNeeded();
+            if (!begun) {
+                if (!manager() || !manager()->IsPlayingGame()) return "the play did not begin at once";
                 begun = true;
             }
             // A stage cleared before ends the play within the script's last wait.

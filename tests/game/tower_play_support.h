@@ -43,13 +43,12 @@ protected:
         // The tower is laid in the first frame; its blocks start in the next.
         frames(2);
         ASSERT_NE(game(), nullptr);
-        // Entered with no scene before it, the play begins at once; without the help overlay
-        // in the scene it is begun here.
-        beginIfNeeded();
+        // Entered with no scene before it (or from itself), the help overlay begins the play at once.
+        expectBegun();
     }
-    void beginIfNeeded() {
-        if (!manager()->IsPlayingGame()) manager()->Begin();
-        if (auto* h = engine().find("Canvas/Help")) h->setActive(false);  // TEMP until the overlay lands
+    void expectBegun() {
+        ASSERT_TRUE(manager()->IsPlayingGame());
+        ASSERT_FALSE(engine().find("Canvas/Help")->activeSelf());
     }
 
     Game* game() { return engine().findFirst<Game>(); }

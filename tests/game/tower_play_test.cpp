@@ -245,7 +245,7 @@ TEST_F(TowerPlay, TimeAttackNeverOffersAContinueAndEndsWhenTheTimeRunsOut) {
     UserData::setCurrentGameMode(30);
     moveTo("Game");
     frames(1);
-    beginIfNeeded();
+    expectBegun();
     pushOff();
     ASSERT_TRUE(runUntil([&] { return !manager()->IsPlayingGame(); }, 600));
     EXPECT_FALSE(game()->continueVideoPopUp->activeSelf());

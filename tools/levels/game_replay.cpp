@@ -95,11 +95,6 @@ RunStatus replayThroughGame(const std::vector<std::filesystem::path>& roots, int
             }
             if (s != eng::ScriptRunner::Status::Running) break;
             engine.frame(1.0f / 60.0f);
-            if (GameManager* m = engine.findFirst<GameManager>();
-                m && engine.time().frameCount() == 1 && !m->IsPlayingGame()) {  // TEMP
-                m->Begin();
-                if (auto* h = engine.find("Canvas/Help")) h->setActive(false);
-            }
             // A play that has begun and ended before the script is over ended early.
             if (GameManager* m = engine.findFirst<GameManager>();
                 m && !m->IsPlayingGame() && engine.time().frameCount() > 2) {
