@@ -28,9 +28,10 @@ std::string tileAtlasPathFor(int skin, int stage);
 // The tower camera. It follows the character with a lead that grows as the tower goes down (the
 // view shows more of what lies below), y × 1.15 − 210, until the character stands
 // kMaxCameraLead units above the centre of the view; from there on the lead stays, so a tower of
-// thousands of floors keeps the character on the screen. Every mission stays within the first
-// part, where the formula holds exactly.
-inline constexpr float kMaxCameraLead = 320;
+// thousands of floors keeps the character on the screen. At that lead the bottom of the view is
+// 848 units below the character, so the ground plate stays out of sight while the tower grows
+// (a chunk is added while the bottom is less than 850 below).
+inline constexpr float kMaxCameraLead = 280;
 
 float followingCameraY(float characterY);
 /// The inverse: the character height for which the camera would be where it is.

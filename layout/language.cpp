@@ -34,7 +34,7 @@ std::string localizedPictureName(const std::string& base, PictureLanguage langua
     return base + "_en";
 }
 
-void Language::onStart() { apply(false); }
+void Language::onCreated() { apply(false); }
 
 void Language::ReUpdateWithBaseName(const std::string& text) {
     baseName = text;
@@ -54,7 +54,7 @@ void Language::apply(bool resize) {
     }
 }
 
-void MultiLanguages::onStart() {
+void MultiLanguages::onCreated() {
     apply(true);
     anotherSprite.reset();
     applyImage();

@@ -35,7 +35,8 @@ public:
         f.field("baseName", &Language::baseName).field("fileName", &Language::fileName);
     }
 
-    void onStart() override;
+    /// Chooses the picture as soon as the object is first shown, so no frame shows another language.
+    void onCreated() override;
     /// Switches to another base name; the sprite takes the new picture's own size.
     void ReUpdateWithBaseName(const std::string& text);
 
@@ -54,7 +55,7 @@ public:
         f.field("baseName", &MultiLanguages::baseName).field("fileName", &MultiLanguages::fileName);
     }
 
-    void onStart() override;
+    void onCreated() override;
     void onUpdate() override;
     void ReUpdateWithBaseName(const std::string& text);
     std::string getSystemLanguage() const;
