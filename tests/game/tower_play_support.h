@@ -33,7 +33,7 @@ protected:
     /// A play of `mode` and `stage` by a player who has played before (no tutorial, no first-time
     /// banners unless `firstTimeAttack`).
     void startPlay(int mode, int stage, bool firstTimeAttack = false) {
-        MainManager::CreateSelf();
+        if (!engine().find("MainManager")) MainManager::CreateSelf();
         PrefsUtility::Save(PrefKey::FIRST_TIME_TUTORIAL, false);
         PrefsUtility::Save(PrefKey::FIRST_TIME_TUTORIAL_30, firstTimeAttack);
         PrefsUtility::Save(PrefKey::FIRST_TIME_TUTORIAL_60, firstTimeAttack);
