@@ -51,7 +51,8 @@ struct AutoplayedGame {
         e.addModule(physics);
         e.addModule(std::make_shared<eng::UiModule>());
         std::string error;
-        if (auto renderer = eng::RenderModule::headless(e, error)) e.addModule(renderer);
+        renderer = eng::RenderModule::headless(e, error);
+        if (renderer) e.addModule(renderer);
         e.addModule(eng::AudioModule::forRun(true));
         registerGameTypes(eng::ComponentRegistry::of(e));
         eng::loadBuildList(e);
@@ -71,6 +72,15 @@ struct AutoplayedGame {
         engine->frame(kFrame);
     }
     Game* game() { return engine->findFirst<Game>(); }
+    /// Puts a character that is rolling off back over the middle: the depth is what is measured,
+    /// and a fall would start the next play at the top.
+    void keepOnTheColumn() {
+        Game* g = game();
+        if (!g || !g->hexa) return;
+        eng::SceneObject& h = g->hexa->object();
+        eng::Vec3 p = h.localPosition();
+        if (std::fabs(p.x) > 100) h.setLocalPosition({0, p.y, p.z});
+    }
     /// Floors below the start the character has sunk.
     double floors() {
         Game* g = game();
@@ -111,6 +121,7 @@ struct AutoplayedGame {
     eng::test::TempDir dir;
     std::unique_ptr<eng::Engine> engine = std::make_unique<eng::test::TestEngine>();
     std::shared_ptr<eng::PhysicsWorld> physics;
+    std::shared_ptr<eng::RenderModule> renderer;
     AutoPlayer player;
 };
 
@@ -121,15 +132,24 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// A frame of an endless play at a depth, the automatic player tapping; the Box2D step apart.
+// A frame of an endless play at a depth, the automatic player tapping; the Box2D step apart. With
+// draw:1 every frame is drawn, as in a window (headless, into the renderer's own target).
 void TowerPlayFrame(benchmark::State& state) {
     AutoplayedGame run(7);
+    if (!run.renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    run.renderer->setDrawEveryFrame(state.range(1) != 0);
     for (int i = 0; i < 60; i++) run.frame();
     if (!run.sinkTo(static_cast<double>(state.range(0)))) {
         state.SkipWithError("the play did not reach that depth");
         return;
     }
-    for (int i = 0; i < 120; i++) run.frame();
+    for (int i = 0; i < 120; i++) {
+        run.frame();
+        run.keepOnTheColumn();
+    }
     const double physicsBefore = run.physics->stepSeconds();
     double wall = 0;
     long frames = 0;
@@ -138,6 +158,7 @@ void TowerPlayFrame(benchmark::State& state) {
         run.frame();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         frames++;
+        run.keepOnTheColumn();
         // A fall ends the play; the result screen's retry starts another at the top.
         if (!run.game()) state.SkipWithError("the play ended while measured");
     }
@@ -149,12 +170,12 @@ void TowerPlayFrame(benchmark::State& state) {
     state.counters["other_ms"] = frames ? (wall - physics) * 1000.0 / frames : 0;
     state.counters["live_blocks"] = blocks;
     state.counters["bodies"] = run.physics->bodyCount();
+    state.counters["drawn"] = run.renderer->lastDrawStats().drawn;
+    if (Game* g = run.game()) state.counters["sky"] = g->_currentBackgroundIndex;
 }
 BENCHMARK(TowerPlayFrame)
-    ->ArgName("floors")
-    ->Arg(20)
-    ->Arg(200)
-    ->Arg(2000)
+    ->ArgNames({"floors", "draw"})
+    ->ArgsProduct({{20, 200, 2000}, {0, 1}})
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 

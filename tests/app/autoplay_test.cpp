@@ -192,26 +192,6 @@ TEST(AutoplayRun, PressesTheScreensButtonsAndItsRecordingReplays) {
 }
 
 // Whether the tower scene holds the play: an object "Game" with the `Game` component.
-bool towerSceneIsAuthored() {
-    std::ifstream in(std::filesystem::path(ST_SOURCE_CONTENT_DIR) / "Scenes" / "Game.json");
-    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    if (scene.is_discarded()) return false;
-    std::function<bool(const nlohmann::json&)> holds = [&](const nlohmann::json& o) {
-        if (!o.is_object()) return false;
-        if (o.value("name", "") == "Game" && o.contains("components"))
-            for (const auto& c : o["components"])
-                if (c.is_object() && c.value("type", "") == "Game") return true;
-        if (o.contains("children"))
-            for (const auto& child : o["children"])
-                if (holds(child)) return true;
-        return false;
-    };
-    if (scene.contains("objects"))
-        for (const auto& o : scene["objects"])
-            if (holds(o)) return true;
-    return false;
-}
-
 const nlohmann::json* findKey(const nlohmann::json& j, const std::string& key) {
     if (!j.is_object()) return nullptr;
     if (auto it = j.find(key); it != j.end()) return &*it;
@@ -221,10 +201,7 @@ const nlohmann::json* findKey(const nlohmann::json& j, const std::string& key) {
 }
 
 // The automatic player on a real tower play, recorded and replayed: the same tower, score and coins.
-// Needs the tower scene; until content/Scenes/Game.json holds the "Game" object this skips.
 TEST(AutoplayRun, ATowerPlayRecordedAndReplayedEndsTheSame) {
-    if (!towerSceneIsAuthored())
-        GTEST_SKIP() << "content/Scenes/Game.json has no \"Game\" object with `Game` yet";
     eng::test::TempDir dir;
     auto out = [&](const char* name) { return (dir / name).string(); };
     // 1500 frames, then the snapshot (a script ends the run, so the snapshot sees the last frame).
@@ -242,6 +219,14 @@ TEST(AutoplayRun, ATowerPlayRecordedAndReplayedEndsTheSame) {
                            "--data-dir", out("d2")});
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(readFile(dir / "first.json"), readFile(dir / "second.json"));
+    // It really played: the tower's score is above zero.
+    auto played = nlohmann::json::parse(readFile(dir / "first.json"), nullptr, false);
+    int score = -1;
+    for (const auto& scene : played["scenes"])
+        for (const auto& o : scene["objects"])
+            for (const auto& c : o["components"])
+                if (c.value("type", "") == "Game") score = c.value("_destinateScore", -1);
+    EXPECT_GT(score, 0);
 
     auto saved = [&](const char* data) {
         auto r = runGame({"--dump-prefs", "--data-dir", out(data)});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/settings/cache_data.h"
+#include "engine/core/log.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/label.h"
@@ -281,6 +282,33 @@ TEST_F(TowerPlay, BadModeAndStageInThePlayerDataPlayTheClosestPlayThatExists) {
     startPlay(0, 99);
     ASSERT_EQ(game()->patterns.size(), 1u);
     EXPECT_EQ(game()->patterns[0]->patternIndex(), 54);
+}
+
+}  // namespace
+}  // namespace st::test
+
+namespace st::test {
+namespace {
+
+TEST_F(TowerPlay, MissingChunkTemplatesAreReportedAndTheStartChunkStandsIn) {
+    MainManager::CreateSelf();
+    PrefsUtility::Save(PrefKey::FIRST_TIME_TUTORIAL, false);
+    UserData::setCurrentGameMode(0);
+    UserData::setCurrentGameStage(5);
+    ASSERT_EQ(engine().loadSceneNow("Game"), "");
+    // Only the start chunk and the first endless ones are there.
+    engine().findFirst<Game>()->chunkTemplates.resize(4);
+    eng::LogCapture log;
+    frames(2);
+    Game& g = *game();
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "Game: no tower for mission stage 5; the start chunk stands in"));
+    ASSERT_EQ(g.patterns.size(), 1u);
+    EXPECT_EQ(g.patterns[0]->patternIndex(), 0);
+
+    // An endless tower keeps growing on start chunks where a drawn template is missing.
+    for (int i = 0; i < 30; i++) g.CreateMap();
+    EXPECT_EQ(g.patterns.size(), 31u);
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "Game: no chunk template"));
 }
 
 }  // namespace
