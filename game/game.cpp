@@ -571,14 +571,9 @@ Game::TimeTexts Game::TimeAttackTexts(float timeCount) {
 
 void Game::DestroyTileSprite(TileSprite& tileSprite) {
     eng::Log::info("DestroyTileSprite (1)");
-    eng::SceneObject* parent = tileSprite.object().parent();
-    Pattern* chunk = parent ? parent->getComponent<Pattern>() : nullptr;
     const eng::Vec2 at = planePosition(tileSprite);
     eng::Log::info("DestroyTileSprite (2)");
-    if (chunk)
-        std::erase_if(chunk->tiles,
-                      [&](const eng::Ref<TileSprite>& t) { return !t || t.get() == &tileSprite; });
-    tileSprite.object().destroy();
+    Pattern* chunk = takeOut(tileSprite);
     eng::Log::info("DestroyTileSprite (3)");
     if (eng::SceneObject* effect =
             eng::instantiate(engine(), eng::Template{broken.prefab, broken.object}, &object())) {
@@ -587,24 +582,35 @@ void Game::DestroyTileSprite(TileSprite& tileSprite) {
         effect->setLocalPosition({at.x, at.y, effect->localPosition().z});
     }
     eng::Log::info("DestroyTileSprite (4)");
-    if (chunk && chunk->tiles.empty()) {
-        std::erase_if(patterns, [&](const eng::Ref<Pattern>& p) { return !p || p.get() == chunk; });
-        chunk->object().destroy();
-    }
+    dropIfEmpty(chunk);
     eng::Log::info("DestroyTileSprite (5)");
 }
 
-void Game::DestroyTileSpriteForReset(TileSprite& tileSprite) {
+void Game::DestroyTileSpriteForReset(TileSprite& tileSprite) { dropIfEmpty(takeOut(tileSprite)); }
+
+Pattern* Game::takeOut(TileSprite& tileSprite) {
     eng::SceneObject* parent = tileSprite.object().parent();
     Pattern* chunk = parent ? parent->getComponent<Pattern>() : nullptr;
     if (chunk)
         std::erase_if(chunk->tiles,
                       [&](const eng::Ref<TileSprite>& t) { return !t || t.get() == &tileSprite; });
     tileSprite.object().destroy();
-    if (chunk && chunk->tiles.empty()) {
-        std::erase_if(patterns, [&](const eng::Ref<Pattern>& p) { return !p || p.get() == chunk; });
-        chunk->object().destroy();
-    }
+    return chunk;
+}
+
+void Game::dropIfEmpty(Pattern* chunk) {
+    if (!chunk || !chunk->tiles.empty()) return;
+    std::erase_if(patterns, [&](const eng::Ref<Pattern>& p) { return !p || p.get() == chunk; });
+    chunk->object().destroy();
+}
+
+void Game::destroyCollected() {
+    // Taken out of the member first: a break may reach back into the window.
+    std::vector<TileSprite*> doomed;
+    doomed.swap(removals_);
+    for (TileSprite* t : doomed) DestroyTileSprite(*t);
+    doomed.clear();
+    removals_.swap(doomed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -628,12 +634,7 @@ void Game::UpdateStaticFeature() {
             if (floorY - b.y > 250 && (b.x > 160 || b.x < -160)) removals_.push_back(tile);
         }
     }
-    // Taken out of the member first: a break may reach back into the window.
-    std::vector<TileSprite*> doomed;
-    doomed.swap(removals_);
-    for (TileSprite* t : doomed) DestroyTileSprite(*t);
-    doomed.clear();
-    removals_.swap(doomed);
+    destroyCollected();
 }
 
 void Game::UpdateStaticFeatureAfterDead() {
@@ -652,11 +653,7 @@ void Game::UpdateStaticFeatureAfterDead() {
             }
         }
     }
-    std::vector<TileSprite*> doomed;
-    doomed.swap(removals_);
-    for (TileSprite* t : doomed) DestroyTileSprite(*t);
-    doomed.clear();
-    removals_.swap(doomed);
+    destroyCollected();
 }
 
 // ---------------------------------------------------------------------------------------------

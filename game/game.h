@@ -167,6 +167,12 @@ private:
     int cloudSkin();
     void placeCloud(Cloud& cloud, bool first);
     void showBanner(eng::Component* c, bool show);
+    /// Takes a block out of its chunk's list and destroys it; its chunk.
+    Pattern* takeOut(TileSprite& tileSprite);
+    /// An emptied chunk leaves the tower.
+    void dropIfEmpty(Pattern* chunk);
+    /// Breaks the blocks the window collected, after its walk.
+    void destroyCollected();
     std::vector<TileSprite*> removals_;
 };
 

@@ -11,7 +11,9 @@
 #include "game/game.h"
 #include "game/hexa.h"
 #include "tests/support/process.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tower_fixtures.h"
 #include "tools/levels/tower_sim.h"
 
 namespace st {
@@ -22,12 +24,7 @@ using levels::TowerSim;
 
 const std::vector<std::filesystem::path> kRoots = {ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR};
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using eng::test::readFile;
 
 // A tower for the player: the case's chunk on a ground plate, the character dropped on top, and
 // the play's `Game` (not running: the checker's play loop breaks the blocks) pointing at the
@@ -81,12 +78,7 @@ protected:
 };
 
 // A row of three over a bar: the middle one and then the bar are the way down.
-const char* kRowOverBar = R"({"kind": "prefab", "object": {"name": "Case", "components": [{"type": "Pattern",
-  "floors": 2, "tiles": [{"ref": "a"}, {"ref": "b"}, {"ref": "c"}, {"ref": "d"}]}], "children": [
-  {"prefab": "Prefab/Tile/Tile_I2", "id": "a", "name": "A", "position": [-96, -35]},
-  {"prefab": "Prefab/Tile/Tile_I", "id": "b", "name": "B", "position": [0, -35]},
-  {"prefab": "Prefab/Tile/Tile_I2", "id": "c", "name": "C", "position": [96, -35]},
-  {"prefab": "Prefab/Tile/Tile_I5", "id": "d", "name": "D", "position": [0, -105]}]}})";
+using eng::test::kRowOverBar;
 
 TEST_F(AutoplayTower, DigsDownUnderTheCharacterOnceItHasSettled) {
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {

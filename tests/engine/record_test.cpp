@@ -8,6 +8,7 @@
 #include "engine/platform/input_recorder.h"
 #include "engine/platform/script.h"
 #include "tests/support/process.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -15,12 +16,7 @@ namespace {
 
 using test::runGame;
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
 
 // The recorded commands, without the header's comment lines.
 std::string bodyOf(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/support/process.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -12,12 +13,7 @@ namespace {
 
 using test::runGame;
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
 
 const nlohmann::json* findObject(const nlohmann::json& snapshot, const std::string& path) {
     for (const auto& scene : snapshot["scenes"])

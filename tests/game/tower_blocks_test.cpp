@@ -18,6 +18,7 @@
 #include "game/hexa.h"
 #include "game/tile_sprite.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tower_fixtures.h"
 #include "tools/levels/tower_sim.h"
 
 namespace st {
@@ -149,12 +150,7 @@ protected:
     std::unique_ptr<TowerSim> sim;
 };
 
-const char* kRowOverBar = R"({"kind": "prefab", "object": {"name": "Case", "components": [{"type": "Pattern",
-  "floors": 2, "tiles": [{"ref": "a"}, {"ref": "b"}, {"ref": "c"}, {"ref": "d"}]}], "children": [
-  {"prefab": "Prefab/Tile/Tile_I2", "id": "a", "name": "A", "position": [-96, -35]},
-  {"prefab": "Prefab/Tile/Tile_I", "id": "b", "name": "B", "position": [0, -35]},
-  {"prefab": "Prefab/Tile/Tile_I2", "id": "c", "name": "C", "position": [96, -35]},
-  {"prefab": "Prefab/Tile/Tile_I5", "id": "d", "name": "D", "position": [0, -105]}]}})";
+using eng::test::kRowOverBar;
 
 TEST_F(HexaFeel, RestsOnAFlatBlockAndDropsIntoTheGapOfABrokenOneWithinASecond) {
     Pattern* chunk = tower(kRowOverBar);

@@ -82,7 +82,9 @@ TEST_F(TowerInterface, TheFirstPlayIsTheGuideThreeTapsOnTheBlocksItPointsAt) {
         frames(1);
         engine().input().release(mark);
         EXPECT_EQ(g._destinateScore, 5 * (step + 1));
-        if (step < 2) EXPECT_TRUE(shown(hands[step]));
+        if (step < 2) {
+            EXPECT_TRUE(shown(hands[step]));
+        }
     }
     EXPECT_EQ(g.tutorialGuide()->TutoritalIndex(), 3);
     EXPECT_FALSE(g.isTutorial);

@@ -156,9 +156,11 @@ TEST_F(TowerPlay, TheSkyChangesEvery300PointsAndComesBackToDay) {
         EXPECT_NEAR(got.r, want.r, 1e-4);
         EXPECT_NEAR(got.g, want.g, 1e-4);
         EXPECT_NEAR(got.b, want.b, 1e-4);
+        // Night hides the clouds; day shows them again.
         for (auto& c : g.clouds) {
-            if (s.phase == 3) EXPECT_FALSE(c->object().activeSelf());
-            if (s.phase == 1) EXPECT_TRUE(c->object().activeSelf());
+            if (s.phase != 2) {
+                EXPECT_EQ(c->object().activeSelf(), s.phase == 1);
+            }
         }
     }
     // 295 + 10 jumps over the multiple and changes nothing.
@@ -301,7 +303,8 @@ TEST_F(TowerPlay, MissingChunkTemplatesAreReportedAndTheStartChunkStandsIn) {
     eng::LogCapture log;
     frames(2);
     Game& g = *game();
-    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "Game: no tower for mission stage 5; the start chunk stands in"));
+    EXPECT_TRUE(
+        log.contains(eng::LogLevel::Error, "Game: no tower for mission stage 5; the start chunk stands in"));
     ASSERT_EQ(g.patterns.size(), 1u);
     EXPECT_EQ(g.patterns[0]->patternIndex(), 0);
 
