@@ -140,23 +140,25 @@ void TowerPlayFrame(benchmark::State& state) {
         state.SkipWithError("no renderer");
         return;
     }
-    run.renderer->setDrawEveryFrame(state.range(1) != 0);
     for (int i = 0; i < 60; i++) run.frame();
     if (!run.sinkTo(static_cast<double>(state.range(0)))) {
         state.SkipWithError("the play did not reach that depth");
         return;
     }
+    run.renderer->setDrawEveryFrame(state.range(1) != 0);
     for (int i = 0; i < 120; i++) {
         run.frame();
         run.keepOnTheColumn();
     }
     const double physicsBefore = run.physics->stepSeconds();
-    double wall = 0;
+    double wall = 0, worst = 0;
     long frames = 0;
     for (auto _ : state) {
         auto began = std::chrono::steady_clock::now();
         run.frame();
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        wall += took;
+        worst = std::max(worst, took);
         frames++;
         run.keepOnTheColumn();
         // A fall ends the play; the result screen's retry starts another at the top.
@@ -169,6 +171,7 @@ void TowerPlayFrame(benchmark::State& state) {
     state.counters["physics_ms"] = frames ? physics * 1000.0 / frames : 0;
     state.counters["other_ms"] = frames ? (wall - physics) * 1000.0 / frames : 0;
     state.counters["live_blocks"] = blocks;
+    state.counters["worst_ms"] = worst * 1000.0;
     state.counters["bodies"] = run.physics->bodyCount();
     state.counters["drawn"] = run.renderer->lastDrawStats().drawn;
     if (Game* g = run.game()) state.counters["sky"] = g->_currentBackgroundIndex;
