@@ -307,3 +307,69 @@ TEST_F(PlayRulesRun, EveryCoinIsInThePlayerDataAsItCounts) {
 
 }  // namespace
 }  // namespace st
+
+namespace st {
+namespace {
+
+// Under the other game types the play is a stage: the tower scene adds the stage's own scene, a
+// stage scene takes its number from its name, and the stage decides the board and the score.
+TEST_F(PlayRulesRun, TheOtherGameTypesPlayStagesByNumber) {
+    eng::test::TempDir content;
+    auto useGameType = [&](int type) {
+        content.write(
+            "Data/ProjectSetting.json",
+            R"({"kind": "settings", "type": "ProjectSetting", "_gameType": )" + std::to_string(type) + "}");
+        eng::Resources::of(engine()).clear();
+        ProjectSetting::ForgetEntity();
+    };
+    eng::Resources::of(engine()).setRoots({content.path(), ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+    std::vector<std::string> scenes = engine().buildScenes();
+    scenes.push_back("Stage12");
+    engine().setBuildScenes(scenes);
+    // A stage scene carries its own manager only while it is played alone.
+    bool stageHasManager = true;
+    engine().setSceneBuilder([&stageHasManager](eng::Engine& e, eng::Scene& scene) -> std::string {
+        if (scene.name() != "Stage12" && scene.name() != kPlayScene) return eng::loadSceneContent(e, scene);
+        if (scene.name() == "Stage12" && !stageHasManager) return "";
+        auto root = e.createPrototype("GameManager");
+        root->addComponent<GameManager>();
+        scene.addPrototypeRoot(std::move(root));
+        return "";
+    });
+
+    // A stage scene of its own, under level select: its number comes from its name, and a cleared
+    // stage scores its number.
+    useGameType(4);
+    start("Stage12");
+    frames(1);
+    EXPECT_EQ(CacheData::Entity().StageNo, 12);
+    GameManager* manager = engine().findFirst<GameManager>();
+    ASSERT_TRUE(manager);
+    plugin().take();
+    manager->Begin();
+    manager->AddScore(40, 0);
+    manager->End(true, 0);
+    EXPECT_EQ(callsStarting("reportScore("), std::vector<std::string>{"reportScore(1,12)"});
+    ASSERT_TRUE(framesUntilResult());
+
+    // Under mode select the tower scene loads the stage's scene beside it, and the stage is the key
+    // of the best score and the board.
+    useGameType(2);
+    stageHasManager = false;
+    CacheData::Entity().StageNo = 12;
+    moveTo(kPlayScene);
+    frames(2);
+    EXPECT_EQ(engine().loadedScenes().size(), 2u);
+    manager = engine().findFirst<GameManager>();
+    ASSERT_TRUE(manager);
+    plugin().take();
+    UserData::HighScoreDict().clear();
+    manager->Begin();
+    manager->AddScore(70, 0);
+    manager->End(false, 0);
+    EXPECT_EQ(callsStarting("reportScore("), std::vector<std::string>{"reportScore(12,70)"});
+    EXPECT_EQ(UserData::HighScoreDict().get("12"), 70);
+}
+
+}  // namespace
+}  // namespace st
