@@ -42,8 +42,8 @@ void Language::ReUpdateWithBaseName(const std::string& text) {
 }
 
 void Language::apply(bool resize) {
-    fileName = localizedPictureName(baseName, pictureLanguageOf(engine().platform().systemLanguage),
-                                    withChinese());
+    fileName =
+        localizedPictureName(baseName, pictureLanguageOf(engine().platform().systemLanguage), withChinese());
     if (auto* sprite = object().getComponent<eng::Sprite>()) {
         sprite->spriteName = fileName;
         if (resize) sprite->makePixelPerfect();

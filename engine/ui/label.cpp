@@ -18,9 +18,12 @@ namespace eng {
 
 void Label::layout(float pixelsPerUnit) const {
     float scale = pixelsPerUnit * std::fabs(object().lossyScale().y);
-    Key key{text, static_cast<int>(std::lround(fontSize * scale)),
-            maxWidth > 0 ? static_cast<int>(std::lround(maxWidth * scale)) : 0, alignment,
-            engine().platform().systemLanguage, bold};
+    Key key{text,
+            static_cast<int>(std::lround(fontSize * scale)),
+            maxWidth > 0 ? static_cast<int>(std::lround(maxWidth * scale)) : 0,
+            alignment,
+            engine().platform().systemLanguage,
+            bold};
     if (text.empty() || key.pixelSize <= 0) {
         surface_.reset();
         key_ = {};  // so the same text coming back is rendered again
@@ -33,7 +36,8 @@ void Label::layout(float pixelsPerUnit) const {
     surface_.reset();
     failed_ = false;
     textSize_ = {};
-    TTF_Font* font = (bold ? FontLibrary::sharedBold() : FontLibrary::shared()).font(key.pixelSize, key.language);
+    TTF_Font* font =
+        (bold ? FontLibrary::sharedBold() : FontLibrary::shared()).font(key.pixelSize, key.language);
     if (!font) {
         failed_ = true;
         return;
