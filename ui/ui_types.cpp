@@ -11,12 +11,17 @@
 #include "ui/help_button_assistant.h"
 #include "ui/ingame_coin_label.h"
 #include "ui/label_coin.h"
+#include "ui/mode_best_label.h"
+#include "ui/mode_buttons.h"
+#include "ui/mode_controller.h"
+#include "ui/mode_pages.h"
 #include "ui/noti_gacha.h"
 #include "ui/noti_skin.h"
 #include "ui/pause_button_assistant.h"
 #include "ui/popup_choice_button.h"
 #include "ui/resume_button_assistant.h"
 #include "ui/second_bonus_coin_popup.h"
+#include "ui/stage_frame.h"
 #include "ui/title_best_label.h"
 #include "ui/title_help.h"
 #include "ui/title_record_label.h"
@@ -47,6 +52,21 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<SecondBonusCoinPopup>("SecondBonusCoinPopup");
     registry.add<NotiGacha>("NotiGacha");
     registry.add<NotiSkin>("NotiSkin");
+
+    // Mode select: its pages, the mode buttons and the mission tiles.
+    registry.add<ModeController>("ModeController");
+    registry.add<ContentMode>("ContentMode");
+    registry.add<ContentTimeAttack>("ContentTimeAttack");
+    registry.add<ContentScrollStage>("ContentScrollStage");
+    registry.add<PageBackButton>("PageBackButton");
+    registry.add<TitleNormalButtonAssistant>("TitleNormalButtonAssistant");
+    registry.add<TitleTimeAttackButtonAssistant>("TitleTimeAttackButtonAssistant");
+    registry.add<TitleStageButtonAssistant>("TitleStageButtonAssistant");
+    registry.add<Title30sTimeAttackButtonAssistant>("Title30sTimeAttackButtonAssistant");
+    registry.add<Title60sTimeAttackButtonAssistant>("Title60sTimeAttackButtonAssistant");
+    registry.add<TitleStageNoButtonAssistant>("TitleStageNoButtonAssistant");
+    registry.add<StageFrame>("StageFrame");
+    registry.add<ModeBestLabel>("ModeBestLabel");
 }
 
 }  // namespace st

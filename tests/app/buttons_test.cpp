@@ -130,10 +130,11 @@ TEST_F(ButtonsTest, TheScreensButtonsWalkEveryScene) {
         {"Canvas/Home", "Title"},
         {"Canvas/Gacha", "Gacha"},
         {"Canvas/Home", "Title"},
+        // Nothing stored asks for the challenge page; leaving it, the mode page comes next time.
         {"Canvas/ModeSelect", "ModeSelect"},
-        {"Canvas/BackTitle", "Title"},
+        {"Canvas/Challenge/Home", "Title"},
         {"Canvas/ModeSelect", "ModeSelect"},
-        {"Canvas/Home", "Title"},
+        {"Canvas/Mode/Home", "Title"},
         {"Canvas/Sequences", "Sequences"},
     };
     for (const auto& s : walk) {
