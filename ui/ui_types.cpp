@@ -18,6 +18,9 @@
 #include "ui/resume_button_assistant.h"
 #include "ui/second_bonus_coin_popup.h"
 #include "ui/title_best_label.h"
+#include "ui/title_button.h"
+#include "ui/title_controller.h"
+#include "ui/title_game_start_button_assistant.h"
 #include "ui/title_help.h"
 #include "ui/title_record_label.h"
 #include "ui/tutorial.h"
@@ -47,6 +50,13 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<SecondBonusCoinPopup>("SecondBonusCoinPopup");
     registry.add<NotiGacha>("NotiGacha");
     registry.add<NotiSkin>("NotiSkin");
+
+    // Title screen.
+    registry.add<TitleController>("TitleController");
+    registry.add<TitleButton>("TitleButton");
+    registry.add<TitleButtonClick>("TitleButtonClick");
+    registry.add<TitleGameStartButtonAssistant>("TitleGameStartButtonAssistant");
+    registry.add<TitleHelpOpener>("TitleHelpOpener");
 }
 
 }  // namespace st
