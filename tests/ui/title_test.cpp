@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "data/constants/play_flag_key.h"
+#include "data/settings/game_type.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/sprite.h"
+#include "tests/support/read_file.h"
 #include "tests/support/test_pictures.h"
 #include "tests/ui/ui_run.h"
 #include "ui/title_controller.h"
@@ -17,6 +19,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 using eng::test::Picture;
+using eng::test::readFile;
 using eng::test::readPng;
 using eng::test::Rgba;
 
@@ -194,6 +197,32 @@ TEST_F(TitleTest, TheHelpPanelClosesWhenTappedAndPutsTheTitleAdsBack) {
     frames(1);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(scene(), "Title");
+    EXPECT_EQ(plugin().take(), Calls{"updateAd(0)"});
+}
+
+TEST_F(TitleTest, WhereHelpIsNoTutorialReplayTheHelpButtonOpensThePanel) {
+    // The same project settings under the mode-select game type.
+    eng::test::TempDir content;
+    std::string settings =
+        readFile(std::filesystem::path(ST_SOURCE_CONTENT_DIR) / "Data/ProjectSetting.json");
+    const std::string mini = "\"_gameType\": 1";
+    settings.replace(settings.find(mini), mini.size(), "\"_gameType\": 2");
+    content.write("Data/ProjectSetting.json", settings);
+    eng::Resources::of(engine()).setRoots(
+        {content.path().string(), ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+    ProjectSetting::ForgetEntity();
+    eng::Resources::of(engine()).releaseUnused();
+    ASSERT_EQ(ProjectSetting::Entity().GameType(), GameType::ModeSelect);
+
+    enter();
+    plugin().take();
+    click("Canvas/Help");
+    frames(1);
+    EXPECT_EQ(scene(), "Title");
+    EXPECT_TRUE(engine().find("Canvas/HelpPanel")->activeSelf());
+    EXPECT_EQ(plugin().take(), Calls{"updateAd(1000)"});
+    click("Canvas/HelpPanel");
+    EXPECT_FALSE(engine().find("Canvas/HelpPanel")->activeSelf());
     EXPECT_EQ(plugin().take(), Calls{"updateAd(0)"});
 }
 
