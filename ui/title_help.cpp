@@ -1,7 +1,9 @@
 #include "ui/title_help.h"
 
 #include "data/constants/scene_name.h"
-#include "engine/core/scene_object.h"
+#include "data/settings/game_type.h"
+#include "data/settings/project_setting.h"
+#include "engine/core/log.h"
 #include "native/ad_manager.h"
 
 namespace st {
@@ -10,6 +12,24 @@ void TitleHelp::OnClick() {
     ButtonAssistant::OnClick();
     object().setActive(false);
     if (AdManager* ads = AdManager::Instance()) ads->UpdateAdWithScene(SceneName::TITLE, false);
+}
+
+void TitleHelpOpener::onStart() {
+    auto* button = object().getComponent<ButtonAssistant>();
+    if (!button) {
+        eng::Log::error("TitleHelpOpener: no button on '" + object().path() + "'");
+        return;
+    }
+    button->onClick.subscribe(*this, [this] { Open(); });
+}
+
+void TitleHelpOpener::Open() {
+    // Under Mini the button is on its way to the tutorial play.
+    if (ProjectSetting::Entity().GameType() == GameType::Mini) return;
+    eng::SceneObject* panel = _panel.get();
+    if (!panel) return;
+    panel->setActive(true);
+    if (AdManager* ads = AdManager::Instance()) ads->UpdateAdWithTitleHelp();
 }
 
 }  // namespace st

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/frame/button_assistant.h"
+#include "engine/assets/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/scene_object.h"
 
 namespace st {
 
@@ -9,6 +13,19 @@ namespace st {
 class TitleHelp : public ButtonAssistant {
 public:
     void OnClick() override;
+};
+
+/// On the title's help button, next to its HelpButtonAssistant: where the button does not replay the
+/// tutorial (game types other than Mini), a press opens the help panel `_panel` instead, with the
+/// advertising layout of the help overlay.
+class TitleHelpOpener : public eng::Component {
+public:
+    eng::Ref<eng::SceneObject> _panel;
+
+    static void reflect(eng::FieldBinder<TitleHelpOpener>& f) { f.field("_panel", &TitleHelpOpener::_panel); }
+
+    void onStart() override;
+    void Open();
 };
 
 }  // namespace st

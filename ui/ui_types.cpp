@@ -23,6 +23,9 @@
 #include "ui/second_bonus_coin_popup.h"
 #include "ui/stage_frame.h"
 #include "ui/title_best_label.h"
+#include "ui/title_button.h"
+#include "ui/title_controller.h"
+#include "ui/title_game_start_button_assistant.h"
 #include "ui/title_help.h"
 #include "ui/title_record_label.h"
 #include "ui/tutorial.h"
@@ -67,6 +70,13 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<TitleStageNoButtonAssistant>("TitleStageNoButtonAssistant");
     registry.add<StageFrame>("StageFrame");
     registry.add<ModeBestLabel>("ModeBestLabel");
+
+    // Title screen.
+    registry.add<TitleController>("TitleController");
+    registry.add<TitleButton>("TitleButton");
+    registry.add<TitleButtonClick>("TitleButtonClick");
+    registry.add<TitleGameStartButtonAssistant>("TitleGameStartButtonAssistant");
+    registry.add<TitleHelpOpener>("TitleHelpOpener");
 }
 
 }  // namespace st

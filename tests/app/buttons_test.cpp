@@ -47,7 +47,7 @@ TEST_F(ButtonsTest, AnInvisibleHitAreaTakesTheTapForItsButton) {
     frames(1);
     eng::SceneObject* area = engine().createObject("Area", engine().find("Canvas"));
     area->setLayer(eng::kUiLayer);
-    area->setLocalPosition({0, -500, 0});
+    area->setLocalPosition({0, 100, 0});  // clear of the title's buttons
     auto* collider = area->addComponent<ButtonCollider>();
     collider->size = {200, 80};
     auto* button = area->addComponent<ButtonAssistant>();
@@ -123,19 +123,20 @@ TEST_F(ButtonsTest, TheScreensButtonsWalkEveryScene) {
         const char* button;
         const char* arrives;
     };
+    // The first start is the tutorial play; later ones open mode select.
     const Step walk[] = {
-        {"Canvas/Game", "Game"},
+        {"Canvas/Start", "Game"},
         {"Canvas/PausePanel/Home", "Title"},
         {"Canvas/Collection", "Collection"},
         {"Canvas/Home", "Title"},
         {"Canvas/Gacha", "Gacha"},
         {"Canvas/Home", "Title"},
-        // Nothing stored asks for the challenge page; leaving it, the mode page comes next time.
-        {"Canvas/ModeSelect", "ModeSelect"},
-        {"Canvas/Challenge/Home", "Title"},
-        {"Canvas/ModeSelect", "ModeSelect"},
+        // Later starts open mode select on its mode page.
+        {"Canvas/Start", "ModeSelect"},
         {"Canvas/Mode/Home", "Title"},
-        {"Canvas/Sequences", "Sequences"},
+        {"Canvas/Start", "ModeSelect"},
+        {"Canvas/Mode/Home", "Title"},
+        {"Canvas/Help", "Game"},
     };
     for (const auto& s : walk) {
         // A pause panel's buttons are reached through the panel.

@@ -113,10 +113,10 @@ TEST(InputRecorder, NumbersArePlainDecimalsThatReadBackAsTheSameFloat) {
 TEST(RecordRun, AReplayOfTheRecordingEndsInTheSameState) {
     test::TempDir dir;
     auto out = [&](const char* name) { return (dir / name).string(); };
-    // A tap on a button (to the demonstration scene), a key, a pause, on a screen that is not the
+    // A tap on a button (the title's way to the collection), a key, a pause, on a screen that is not the
     // reference one, so the taps go through the mapping both ways.
     auto script = dir.write("s.txt",
-                            "wait 2\ntap-object Canvas/Sequences\nwait 5\nkey m\nbackground\nwait 3\n"
+                            "wait 2\ntap-object Canvas/Collection\nwait 5\nkey m\nbackground\nwait 3\n"
                             "foreground\nwait 40\nsnapshot " +
                                 out("first.json") + "\nquit\n");
     auto first = runGame({"--headless", "--screen", "450x800", "--seed", "5", "--script", script.string(),
@@ -124,7 +124,7 @@ TEST(RecordRun, AReplayOfTheRecordingEndsInTheSameState) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::string recorded = readFile(dir / "rec.txt");
     EXPECT_EQ(bodyOf(recorded),
-              "wait 2\ntap 320 888\nwait 5\nkey m\nbackground\nwait 3\nforeground\nwait 40\nquit\n")
+              "wait 2\ntap 250 990\nwait 5\nkey m\nbackground\nwait 3\nforeground\nwait 40\nquit\n")
         << recorded;
     ASSERT_TRUE(parseScript(recorded).ok());
 
@@ -138,7 +138,7 @@ TEST(RecordRun, AReplayOfTheRecordingEndsInTheSameState) {
     std::string a = readFile(dir / "first.json"), b = readFile(dir / "second.json");
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, b);
-    EXPECT_NE(a.find("\"Sequences\""), std::string::npos) << "the tap reached the button";
+    EXPECT_NE(a.find("\"Collection\""), std::string::npos) << "the tap reached the button";
 }
 
 TEST(RecordRun, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {

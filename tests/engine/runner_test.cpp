@@ -86,13 +86,14 @@ TEST(RunnerTest, SequencesSnapshotShowsTweenProgressTheSameOnEveryRun) {
     EXPECT_DOUBLE_EQ((*findObject(b, "Stage/Pulser"))["position"][1].get<double>(), -200);
 }
 
-TEST(RunnerTest, TitleButtonsLeadToTheDemoScenesAndBack) {
+TEST(RunnerTest, ADemoSceneChosenAtStartLeadsBackToTheTitle) {
     test::TempDir dir;
     auto out = [&](const char* name) { return (dir / name).string(); };
     auto script =
-        dir.write("s.txt", "wait 2\ntap-object Canvas/Sequences\nwait 2\nsnapshot " + out("seq.json") +
+        dir.write("s.txt", "wait 2\nsnapshot " + out("seq.json") +
                                "\ntap-object Canvas/Back\nwait 2\nsnapshot " + out("title.json") + "\n");
-    auto r = runGame({"--headless", "--script", script.string(), "--data-dir", out("data")});
+    auto r = runGame(
+        {"--headless", "--scene", "Sequences", "--script", script.string(), "--data-dir", out("data")});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto activeScene = [&](const char* file) {
         auto snapshot = nlohmann::json::parse(readFile(dir / file));

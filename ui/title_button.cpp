@@ -1,0 +1,39 @@
+#include "ui/title_button.h"
+
+#include "app/frame/scene_navigator.h"
+#include "audio/se_manager.h"
+#include "data/constants/audio_name.h"
+#include "data/constants/scene_name.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace st {
+
+namespace {
+
+void PlayButtonSoundAndMove(const char* scene) {
+    if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_BUTTON);
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(scene);
+}
+
+}  // namespace
+
+void TitleButton::OnGachaClick() { PlayButtonSoundAndMove(SceneName::GACHA); }
+
+void TitleButton::OnCollectionClick() { PlayButtonSoundAndMove(SceneName::COLLECTION); }
+
+void TitleButtonClick::OnClick() {
+    TitleButton* handlers = nullptr;
+    for (eng::SceneObject* o = &object(); o && !handlers; o = o->parent())
+        handlers = o->getComponent<TitleButton>();
+    if (!handlers) {
+        eng::Log::error("TitleButtonClick: no TitleButton above '" + object().path() + "'");
+        return;
+    }
+    if (_handler == Handler::Collection)
+        handlers->OnCollectionClick();
+    else
+        handlers->OnGachaClick();
+}
+
+}  // namespace st
