@@ -27,6 +27,11 @@ void ResultLabel::onStart() {
                  StringUtility::FormatWith(_textFormat, ScoreText(CacheData::Entity().CurrentScore)));
 }
 
+void ResultCoinLabel::onStart() {
+    SetLabelText(*this, "ResultCoinLabel",
+                 StringUtility::FormatWith(_textFormat, std::to_string(CacheData::Entity().CurrentCoin)));
+}
+
 void NewRecordObject::onStart() {
     if (!CacheData::Entity().IsNewRecored) {
         object().setActive(false);

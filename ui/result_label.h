@@ -22,6 +22,18 @@ public:
     static std::string ScoreText(float score);
 };
 
+/// The coins the last play earned, on the object's Label.
+class ResultCoinLabel : public eng::Component {
+public:
+    std::string _textFormat = "+{0}";
+
+    static void reflect(eng::FieldBinder<ResultCoinLabel>& f) {
+        f.field("_textFormat", &ResultCoinLabel::_textFormat);
+    }
+
+    void onStart() override;
+};
+
 /// The new-record badge: stays only after a record, and cheers when the screen follows the play.
 class NewRecordObject : public eng::Component {
 public:

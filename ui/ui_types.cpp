@@ -59,6 +59,7 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<ResultButtonHandler>("ResultButtonHandler");
     registry.add<ResultUISwitcher>("ResultUISwitcher");
     registry.add<ResultLabel>("ResultLabel");
+    registry.add<ResultCoinLabel>("ResultCoinLabel");
     registry.add<NewRecordObject>("NewRecordObject");
     registry.add<RetryButtonAssistant>("RetryButtonAssistant");
     registry.add<NextLevelButtonAssistant>("NextLevelButtonAssistant");

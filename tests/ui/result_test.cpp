@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "data/constants/audio_name.h"
 #include "data/constants/play_flag_key.h"
 #include "data/prefs/prefs_utility.h"
@@ -137,6 +138,7 @@ TEST_F(ResultScreen, ARealEndlessLossShowsItsScoreTheBestAndTheCoins) {
 
         EXPECT_EQ(label("Canvas/NoGoal/Score"), std::to_string(c.score));
         EXPECT_EQ(label("Canvas/NoGoal/Best"), c.best);
+        EXPECT_EQ(label("Canvas/NoGoal/Earned/Coins"), "+4");
         EXPECT_EQ(label("Canvas/CoinHud/CoinLabel"), std::to_string(UserData::coinCount()));
         EXPECT_EQ(picture("Canvas/NoGoal/Mode"), "ending_text_Normal_en");
         EXPECT_EQ(shown("Canvas/NoGoal/NewRecord"), c.newRecord) << c.score;
@@ -352,6 +354,31 @@ TEST_F(ResultScreen, BackFromTheCapsuleMachineTheResultStandsWithoutOfferOrCheer
     EXPECT_FLOAT_EQ(alpha("Canvas/Gacha/Badge"), 1) << "60 coins buy a draw";
 }
 
+TEST_F(ResultScreen, TheAutomaticPlayerDeclinesTheOfferAndPlaysOn) {
+    struct Case {
+        Outcome outcome;
+        std::vector<std::string> presses;
+    };
+    const Case cases[] = {
+        {{.coinsEarned = 5, .playCount = 8, .videoReady = true},
+         {"button Canvas/BonusCoinPopup/No", "button Canvas/Retry"}},
+        {{.stage = 20, .win = true}, {"button Canvas/Next"}},
+    };
+    for (const Case& c : cases) {
+        arrive(c.outcome);
+        AutoPlayer player({5, false});
+        std::vector<std::string> presses;
+        for (int i = 0; i < 200 && sceneName() == "Result"; i++) {
+            long before = player.taps();
+            player.beforeFrame(engine());
+            if (player.taps() > before) presses.push_back(player.lastTarget());
+            frames(1);
+        }
+        EXPECT_EQ(presses, c.presses);
+        EXPECT_EQ(sceneName(), "Game");
+    }
+}
+
 TEST_F(ResultScreen, TheResultTypeFollowsTheClearAndTheStagesLeft) {
     struct Case {
         bool clear;
@@ -386,6 +413,9 @@ TEST_F(ResultScreen, TheSwitcherTurnsItsGroupOffOnALoss) {
         eng::SceneObject* cheer = engine().find("Canvas/Goal/Cheer");
         EXPECT_EQ(cheer->getComponent<eng::Sprite>()->enabled(), win) << win;
         EXPECT_TRUE(cheer->getComponent<ResultUISwitcher>()->enabled()) << "it keeps itself";
+        // The coins earned take the cheer's place after a loss, through their own descendants.
+        EXPECT_EQ(engine().find("Canvas/Goal/Earned/Coins")->getComponent<eng::Label>()->enabled(), !win);
+        EXPECT_EQ(engine().find("Canvas/Goal/Earned/Icon")->getComponent<eng::Sprite>()->enabled(), !win);
     }
 }
 
