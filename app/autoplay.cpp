@@ -138,9 +138,22 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseButton(eng::Engine& engine) 
         if (auto t = target("Canvas/FirstClearAfterVideoPopup/Get")) return t;
         return Target{"", {}, false};
     }
+    // The result screen's coin offer and its confirmation lie over its buttons.
+    const std::string bonusCoin = "Canvas/BonusCoinPopup";
+    if (shown(engine.find(bonusCoin))) {
+        bool watch = settings_.watchAds && decide(bonusCoin, 0.5f);
+        if (auto t = target(bonusCoin + (watch ? "/Yes" : "/No"))) return t;
+        return Target{"", {}, false};
+    }
+    if (shown(engine.find("Canvas/GetCoinSuccessPopup"))) {
+        if (auto t = target("Canvas/GetCoinSuccessPopup/Close")) return t;
+        return Target{"", {}, false};
+    }
     decidedFor_.clear();  // no offer up: the next one is drawn afresh
     if (findGame(engine)) return std::nullopt;
     if (auto t = target("Canvas/Retry")) return t;
+    // A cleared mission offers the next stage in place of a retry.
+    if (auto t = target("Canvas/Next")) return t;
     if (auto t = target("Canvas/Start")) return t;
     return std::nullopt;
 }

@@ -19,6 +19,11 @@
 #include "ui/noti_skin.h"
 #include "ui/pause_button_assistant.h"
 #include "ui/popup_choice_button.h"
+#include "ui/result_button.h"
+#include "ui/result_controller.h"
+#include "ui/result_label.h"
+#include "ui/result_navigation_buttons.h"
+#include "ui/result_ui_switcher.h"
 #include "ui/resume_button_assistant.h"
 #include "ui/second_bonus_coin_popup.h"
 #include "ui/stage_frame.h"
@@ -77,6 +82,18 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<TitleButtonClick>("TitleButtonClick");
     registry.add<TitleGameStartButtonAssistant>("TitleGameStartButtonAssistant");
     registry.add<TitleHelpOpener>("TitleHelpOpener");
+
+    // The result screen.
+    registry.add<ResultController>("ResultController");
+    registry.add<ResultButton>("ResultButton");
+    registry.add<ResultButtonHandler>("ResultButtonHandler");
+    registry.add<ResultUISwitcher>("ResultUISwitcher");
+    registry.add<ResultLabel>("ResultLabel");
+    registry.add<ResultCoinLabel>("ResultCoinLabel");
+    registry.add<NewRecordObject>("NewRecordObject");
+    registry.add<RetryButtonAssistant>("RetryButtonAssistant");
+    registry.add<NextLevelButtonAssistant>("NextLevelButtonAssistant");
+    registry.add<ResultHomeButtonAssistant>("ResultHomeButtonAssistant");
 }
 
 }  // namespace st

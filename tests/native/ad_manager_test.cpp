@@ -37,11 +37,15 @@ public:
 
 class AdManagerTest : public GameRun {
 protected:
-    /// The tower scene's own GameManager takes a video's end; with it switched off a stand-in
-    /// takes it instead.
+    /// The tower scene's GameManager and the result screen's ResultButton take a video's end;
+    /// with them switched off a stand-in takes it instead.
     RewardTaker* standInReceiver() {
-        if (auto* manager = engine().find("GameManager")) manager->setActive(false);
+        switchOffScreenReceivers();
         return engine().createObject("Taker")->addComponent<RewardTaker>();
+    }
+    void switchOffScreenReceivers() {
+        for (const char* name : {"GameManager", "ResultButton"})
+            if (auto* o = engine().find(name)) o->setActive(false);
     }
     void startOnTitle() {
         start();
@@ -168,7 +172,7 @@ TEST_F(AdManagerTest, AVideoResultWithNoScreenToTakeItIsLoggedAndHarmless) {
         // The screen is left before the callback is delivered; a new play takes it, else nothing.
         SceneNavigator::Instance()->MoveScene(scene);
         frames(1);
-        if (auto* manager = engine().find("GameManager")) manager->setActive(false);
+        switchOffScreenReceivers();
         eng::LogCapture log;
         frames(3);
         EXPECT_FALSE(kept);

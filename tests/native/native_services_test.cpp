@@ -5,6 +5,7 @@
 
 #include "data/codec/decimal128.h"
 #include "data/constants/audio_name.h"
+#include "data/constants/play_flag_key.h"
 #include "data/settings/cache_data.h"
 #include "data/settings/project_setting.h"
 #include "data/util/string_utility.h"
@@ -36,10 +37,14 @@ protected:
     }
     /// The result screen's rank label, started; the plug-in's record holds what it asked then.
     RankingLabel* rankLabelOnResult() {
+        PrefsUtility::Save(PrefKey::RESULT_TUTORIAL, false);  // a later play's result shows the rank
         moveTo("Result");
         plugin().take();
         frames(1);
-        eng::SceneObject* o = engine().find(std::string("Canvas/") + NativeTarget::RankingLabel);
+        // The screen's own question, whether a video could pay the coins again, is not the rank's.
+        std::erase(plugin().calls, "_IsCanShowVideo()");
+        // Found by name, as the plug-in's answers find it.
+        eng::SceneObject* o = engine().find(NativeTarget::RankingLabel);
         return o ? o->getComponent<RankingLabel>() : nullptr;
     }
     void answerRank(const std::string& value) {
@@ -106,20 +111,23 @@ TEST_F(NativeServicesTest, APluginObjectThatCannotBeMadeLeavesEveryCallUnsent) {
 TEST_F(NativeServicesTest, LeavingTheTitleMakesTheAdsFollowEveryScreenAndTheResultCountsAPlay) {
     startOnTitle();
     UserData::PlayCount(4);
+    // A player past the tutorial play: the result shows its rank rather than the tutorial panel.
+    PrefsUtility::Save(PrefKey::FIRST_TIME_TUTORIAL, false);
     struct Step {
         const char* scene;
         Calls sent;
         int playCount;
     };
-    // The result screen's rank label asks for its board once it starts.
+    // The result screen asks whether a video could double the coins, and its rank label asks for
+    // its board once it starts.
     const Step route[] = {
         {"Game", {"updateAd(3)"}, 4},
-        {"Result", {"updateAd(4)", "getUserRanking()"}, 5},
+        {"Result", {"updateAd(4)", "_IsCanShowVideo()", "getUserRanking()"}, 5},
         {"Title", {"updateAd(0)"}, 5},
         {"Collection", {"updateAd(1)"}, 5},
         {"Gacha", {"updateAd(2)"}, 5},
         {"ModeSelect", {"updateAd(7)"}, 5},
-        {"Result", {"updateAd(4)", "getUserRanking()"}, 6},
+        {"Result", {"updateAd(4)", "_IsCanShowVideo()", "getUserRanking()"}, 6},
     };
     for (const Step& s : route) {
         moveTo(s.scene);

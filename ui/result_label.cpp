@@ -1,0 +1,46 @@
+#include "ui/result_label.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/frame/scene_navigator.h"
+#include "audio/se_manager.h"
+#include "data/constants/audio_name.h"
+#include "data/constants/scene_name.h"
+#include "data/settings/cache_data.h"
+#include "data/util/string_utility.h"
+#include "engine/core/scene_object.h"
+#include "ui/label_text.h"
+
+namespace st {
+
+std::string ResultLabel::ScoreText(float score) {
+    if (std::isfinite(score) && score == std::trunc(score) && std::fabs(score) < 1e15f)
+        return std::to_string(static_cast<long long>(score));
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, score);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+void ResultLabel::onStart() {
+    SetLabelText(*this, "ResultLabel",
+                 StringUtility::FormatWith(_textFormat, ScoreText(CacheData::Entity().CurrentScore)));
+}
+
+void ResultCoinLabel::onStart() {
+    SetLabelText(*this, "ResultCoinLabel",
+                 StringUtility::FormatWith(_textFormat, std::to_string(CacheData::Entity().CurrentCoin)));
+}
+
+void NewRecordObject::onStart() {
+    if (!CacheData::Entity().IsNewRecored) {
+        object().setActive(false);
+        return;
+    }
+    // Back from the capsule machine or the collection the badge stays, silently.
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (navigator && navigator->BeforeSceneName() == SceneName::GAME)
+        if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_NEW_RECORD);
+}
+
+}  // namespace st
