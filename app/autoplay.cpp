@@ -155,6 +155,10 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseButton(eng::Engine& engine) 
     // A cleared mission offers the next stage in place of a retry.
     if (auto t = target("Canvas/Next")) return t;
     if (auto t = target("Canvas/Start")) return t;
+    // Mode select: an endless play from the mode page, a 30-second one from the challenge page;
+    // the mission page goes back to the modes.
+    for (const char* path : {"Canvas/Mode/Buttons/Normal", "Canvas/Challenge/30s", "Canvas/Mission/Back"})
+        if (auto t = target(path)) return t;
     return std::nullopt;
 }
 
