@@ -616,44 +616,39 @@ void Game::destroyCollected() {
 // ---------------------------------------------------------------------------------------------
 // The physics window
 
-void Game::UpdateStaticFeature() {
-    if (!hexa || !floor) return;
-    const float characterY = hexa->object().localPosition().y;
-    const float floorY = floor->localPosition().y;
+template <class Visit>
+void Game::walkBlocks(Visit visit) {
     removals_.clear();
     for (auto& chunk : patterns) {
         if (!chunk) continue;
-        for (auto& t : chunk->tiles) {
-            TileSprite* tile = t.get();
-            if (!tile) continue;
-            eng::Vec2 b = planePosition(*tile);
-            if (characterY - b.y <= 700)
-                setBodyType(*tile, eng::BodyType2D::Dynamic);
-            else if (b.x >= -160 && b.x <= 160)
-                setBodyType(*tile, eng::BodyType2D::Static);
-            if (floorY - b.y > 250 && (b.x > 160 || b.x < -160)) removals_.push_back(tile);
-        }
+        for (auto& t : chunk->tiles)
+            if (TileSprite* tile = t.get()) visit(*tile, planePosition(*tile));
     }
     destroyCollected();
 }
 
+void Game::UpdateStaticFeature() {
+    if (!hexa || !floor) return;
+    const float characterY = hexa->object().localPosition().y;
+    const float floorY = floor->localPosition().y;
+    walkBlocks([&](TileSprite& tile, eng::Vec2 b) {
+        if (characterY - b.y <= 700)
+            setBodyType(tile, eng::BodyType2D::Dynamic);
+        else if (b.x >= -160 && b.x <= 160)
+            setBodyType(tile, eng::BodyType2D::Static);
+        if (floorY - b.y > 250 && (b.x > 160 || b.x < -160)) removals_.push_back(&tile);
+    });
+}
+
 void Game::UpdateStaticFeatureAfterDead() {
-    removals_.clear();
-    for (auto& chunk : patterns) {
-        if (!chunk) continue;
-        for (auto& t : chunk->tiles) {
-            TileSprite* tile = t.get();
-            if (!tile) continue;
-            eng::Vec2 b = planePosition(*tile);
-            if (_deadY - b.y <= 800) {
-                setBodyType(*tile, eng::BodyType2D::Dynamic);
-            } else {
-                setBodyType(*tile, eng::BodyType2D::Static);
-                if (b.x > 160 || b.x < -160) removals_.push_back(tile);
-            }
+    walkBlocks([&](TileSprite& tile, eng::Vec2 b) {
+        if (_deadY - b.y <= 800) {
+            setBodyType(tile, eng::BodyType2D::Dynamic);
+        } else {
+            setBodyType(tile, eng::BodyType2D::Static);
+            if (b.x > 160 || b.x < -160) removals_.push_back(&tile);
         }
-    }
-    destroyCollected();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -171,6 +171,10 @@ private:
     Pattern* takeOut(TileSprite& tileSprite);
     /// An emptied chunk leaves the tower.
     void dropIfEmpty(Pattern* chunk);
+    /// Visits every live block of the tower with its place in the Game plane; the blocks the visit
+    /// collects in `removals_` are broken after the walk.
+    template <class Visit>
+    void walkBlocks(Visit visit);
     /// Breaks the blocks the window collected, after its walk.
     void destroyCollected();
     std::vector<TileSprite*> removals_;
