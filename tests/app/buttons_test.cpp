@@ -128,7 +128,7 @@ TEST_F(ButtonsTest, TheScreensButtonsWalkEveryScene) {
         {"Canvas/Start", "Game"},
         {"Canvas/PausePanel/Home", "Title"},
         {"Canvas/Collection", "Collection"},
-        {"Canvas/Home", "Title"},
+        {"Canvas/Back", "Title"},
         {"Canvas/Gacha", "Gacha"},
         {"Canvas/Home", "Title"},
         // Later starts open mode select on its mode page.
