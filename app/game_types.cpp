@@ -8,6 +8,7 @@
 #include "audio/audio_types.h"
 #include "data/data_types.h"
 #include "engine/assets/registry.h"
+#include "gacha/gacha_types.h"
 #include "game/tower_types.h"
 #include "layout/language.h"
 #include "native/native_types.h"
@@ -23,6 +24,7 @@ void registerGameTypes(eng::ComponentRegistry& registry) {
     registerLayoutTypes(registry);
     registerTowerTypes(registry);
     registerUiTypes(registry);
+    registerGachaTypes(registry);
     registry.add<BackTitleButtonAssistant>("BackTitleButtonAssistant");
     registry.add<ToStageSelectButtonAssistant>("ToStageSelectButtonAssistant");
     registry.add<SelectHomeButton>("SelectHomeButton");
