@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -23,6 +25,10 @@ public:
     static constexpr int MAX_NUMBER_BALL = 45;
     /// Rolls of 1..99 at or below this give a yellow capsule on the first draw.
     static constexpr int FIRST_DRAW_YELLOW_ROLL = 10;
+    /// Interface units per unit of the machine's motion table (shakes, capsule opening): the
+    /// table is written for a screen half as tall as one unit.
+    static constexpr float MOTION_SCALE = 568.0f;
+    static constexpr float BODY_FRAME_SECONDS = 0.1f;
 
     eng::Ref<eng::Sprite> _handleSprite;
     eng::Ref<eng::Button> _backToPrevSceneButton;
@@ -65,6 +71,7 @@ public:
 
     ~GachaController() override;
     void onStart() override;
+    void onUpdate() override;
 
     /// One tap on the machine: a draw when none is running and the coins allow it.
     void playGachaMachine();
@@ -90,6 +97,11 @@ public:
 
 private:
     int pickFrom(const std::vector<int>& pool);
+    void startAnimation();
+    void openCapsule();
+    void showBodyFrame(int frame);
+    void resetAfterClose();
+    void startTapBlink();
     void showCoins();
 
     std::vector<int> _oldIndex;
@@ -98,6 +110,12 @@ private:
     int _totalCoin = 0;
     bool _isStartAnimation = false;
     bool _isShowNew = false;
+    bool _bodyAnimating = false;
+    bool _closing = false;
+    float _bodyClock = 0;
+    std::shared_ptr<eng::Tween> _sequence;
+    /// The tap hint's blink, while a draw is affordable.
+    std::shared_ptr<eng::Sequence> tapSQN;
     eng::Vec3 _ballSprite1Pos{};
     eng::Vec3 _ballSprite2Pos{};
     eng::Vec3 _ballGachaPos{};
