@@ -106,5 +106,42 @@ TEST_F(GachaScene, BackAndHomeLeaveTheMachine) {
     EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "Title");
 }
 
+TEST_F(GachaScene, CharacterTwoIsDrawnFurtherLeftUntilTheClose) {
+    enter(50);
+    // Only character 2 is left unowned, and not the first draw: a roll above 10 gives it.
+    for (int i = 3; i <= GachaController::MAX_NUMBER_BALL; i++) UserData::setUnLockPlayer(i, true);
+    moveTo("Title");
+    moveTo("Gacha");
+    frames(2);
+    eng::SceneObject* player = engine().find("Canvas/ResultPopUp/Panel/Player");
+    const eng::Vec3 before = player->localPosition();
+    GachaController* c = GachaController::Instance();
+    ASSERT_NE(c, nullptr);
+    c->changeBallSpriteFrame(2);
+    EXPECT_FLOAT_EQ(player->localPosition().x, before.x - 20);
+    EXPECT_EQ(player->getComponent<eng::Sprite>()->spriteName, "gacha_player_2");
+    EXPECT_EQ(engine().find("Canvas/Machine/Capsule")->getComponent<eng::Sprite>()->spriteName,
+              "gacha_capsule_1");
+
+    // Through a real draw and close, the shift does not pile up.
+    UserData::setUnLockPlayer(2, false);
+    UserData::setCurrentPlayer(1);
+    for (std::uint64_t seed = 1; seed <= 50 && UserData::getCurrentPlayer() != 2; seed++) {
+        engine().random().setSeed(seed);  // a roll of 10 or less gives an owned character instead
+        UserData::coinCount(50);
+        moveTo("Title");
+        moveTo("Gacha");
+        frames(2);
+        player = engine().find("Canvas/ResultPopUp/Panel/Player");
+        click("Canvas/Machine/Body");
+    }
+    ASSERT_EQ(UserData::getCurrentPlayer(), 2);
+    EXPECT_FLOAT_EQ(player->localPosition().x, before.x - 20);
+    seconds(7.6f);
+    click("Canvas/ResultPopUp/Panel/Close");
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(player->localPosition().x, before.x);
+}
+
 }  // namespace
 }  // namespace st::test
