@@ -9,6 +9,7 @@
 #include "data/data_types.h"
 #include "engine/assets/registry.h"
 #include "gacha/collection_types.h"
+#include "gacha/gacha_types.h"
 #include "game/tower_types.h"
 #include "layout/language.h"
 #include "native/native_types.h"
@@ -25,6 +26,7 @@ void registerGameTypes(eng::ComponentRegistry& registry) {
     registerTowerTypes(registry);
     registerUiTypes(registry);
     registerCollectionTypes(registry);
+    registerGachaTypes(registry);
     registry.add<BackTitleButtonAssistant>("BackTitleButtonAssistant");
     registry.add<ToStageSelectButtonAssistant>("ToStageSelectButtonAssistant");
     registry.add<SelectHomeButton>("SelectHomeButton");

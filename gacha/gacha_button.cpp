@@ -1,0 +1,69 @@
+#include "gacha/gacha_button.h"
+
+#include "app/frame/scene_navigator.h"
+#include "audio/se_manager.h"
+#include "data/constants/audio_name.h"
+#include "data/user/user_data.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "gacha/gacha_controller.h"
+
+namespace st {
+
+namespace {
+
+void PlayButtonSound() {
+    if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_BUTTON);
+}
+
+}  // namespace
+
+void GachaButton::onUpdate() { _timeCount += engine().time().deltaTime(); }
+
+int GachaButton::MapReturnPage(int page) {
+    switch (page) {
+        case 1: return 0;
+        case 2: return 3;
+        case 5: return 7;
+        default: return page;
+    }
+}
+
+void GachaButton::OnGachaBodyClick() {
+    if (GachaController* controller = GachaController::Instance())
+        controller->playGachaMachine();
+    else
+        eng::Log::error("GachaButton: no GachaController in the scene");
+}
+
+void GachaButton::OnCloseResultClick() {
+    PlayButtonSound();
+    if (GachaController* controller = GachaController::Instance()) controller->closeResult();
+}
+
+void GachaButton::OnBackToPrevSceneClick() {
+    if (_timeCount < BACK_LOCK_SECONDS) return;
+    PlayButtonSound();
+    UserData::setCurrentScene(MapReturnPage(UserData::getCurrentScene()));
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (!navigator) return;
+    navigator->MoveScene(navigator->BeforeSceneName());
+}
+
+void GachaButtonClick::OnClick() {
+    GachaButton* handlers = nullptr;
+    for (eng::SceneObject* o = &object(); o && !handlers; o = o->parent())
+        handlers = o->getComponent<GachaButton>();
+    if (!handlers) {
+        eng::Log::error("GachaButtonClick: no GachaButton above '" + object().path() + "'");
+        return;
+    }
+    switch (_handler) {
+        case Handler::GachaBody: handlers->OnGachaBodyClick(); break;
+        case Handler::CloseResult: handlers->OnCloseResultClick(); break;
+        case Handler::BackToPrevScene: handlers->OnBackToPrevSceneClick(); break;
+    }
+}
+
+}  // namespace st

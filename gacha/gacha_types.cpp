@@ -1,0 +1,17 @@
+#include "gacha/gacha_types.h"
+
+#include "engine/assets/registry.h"
+#include "gacha/gacha_ball_script.h"
+#include "gacha/gacha_button.h"
+#include "gacha/gacha_controller.h"
+
+namespace st {
+
+void registerGachaTypes(eng::ComponentRegistry& registry) {
+    registry.add<GachaController>("GachaController");
+    registry.add<GachaButton>("GachaButton");
+    registry.add<GachaButtonClick>("GachaButtonClick");
+    registry.add<GachaBallScript>("GachaBallScript");
+}
+
+}  // namespace st
