@@ -163,6 +163,11 @@ TEST_F(GachaDraw, ATapStoresCoinsAndOutcomeBeforeAnyFrame) {
     EXPECT_TRUE(c->isShowNew());
     EXPECT_EQ(flurry(), (std::vector<std::string>{"reportToFlurry(Skin_2)"}));
     EXPECT_EQ(std::count(c->oldIndex().begin(), c->oldIndex().end(), drawn), 1) << "pools rebuilt";
+    // And on the disk: a run killed during the animation keeps the draw and the coins spent.
+    eng::PrefStore disk = onDisk();
+    EXPECT_EQ(disk.getInt(UserData::COIN_COUNT_KEY, -1), 70);
+    EXPECT_EQ(disk.getInt("key_current_character", -1), drawn);
+    EXPECT_EQ(disk.getInt("key_character_isunlock_index_" + std::to_string(drawn), 0), 1);
 
     // While the draw runs further taps are ignored.
     c->playGachaMachine();
