@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frame/scene_navigator.h"
 #include "app/game_types.h"
@@ -95,6 +96,13 @@ protected:
     std::filesystem::path prefsFile() const { return dir_ / "prefs.dat"; }
     eng::Engine& engine() { return *engine_; }
     RecordingBridge& plugin() { return *bridge_; }
+    /// The analytics events sent since the plug-in's calls were last taken (takes them all).
+    std::vector<std::string> flurry() {
+        std::vector<std::string> out;
+        for (const std::string& c : plugin().take())
+            if (c.starts_with("reportToFlurry(")) out.push_back(c);
+        return out;
+    }
 
     /// Sources of the effect manager playing `clip`.
     static int playing(const std::string& clip) {

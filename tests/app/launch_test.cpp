@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/prefs_dump.h"
 #include "tests/support/process.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
@@ -13,11 +14,7 @@ namespace {
 using eng::test::readFile;
 using eng::test::runGame;
 
-nlohmann::json dumpPrefs(const std::string& data) {
-    auto r = runGame({"--dump-prefs", "--data-dir", data});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    return nlohmann::json::parse(r.output.substr(r.output.find('{')), nullptr, false);
-}
+using eng::test::dumpPrefs;
 
 // The text of the first Label on the object at `path` in a snapshot.
 std::string labelText(const nlohmann::json& snapshot, const std::string& path) {

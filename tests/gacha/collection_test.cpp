@@ -63,12 +63,6 @@ protected:
         tap(*o);
         frames(1);
     }
-    std::vector<std::string> flurry() {
-        std::vector<std::string> out;
-        for (const auto& c : plugin().take())
-            if (c.starts_with("reportToFlurry(")) out.push_back(c);
-        return out;
-    }
 };
 
 TEST_F(Collection, EveryCellShowsOwnershipSelectionAndTheMissionLevel) {

@@ -45,12 +45,6 @@ protected:
         for (int i = 2; i <= GachaController::MAX_NUMBER_BALL; i++)
             if (GachaController::IsYellowBall(i)) UserData::setUnLockPlayer(i, true);
     }
-    std::vector<std::string> flurry() {
-        std::vector<std::string> out;
-        for (const std::string& c : plugin().take())
-            if (c.starts_with("reportToFlurry(")) out.push_back(c);
-        return out;
-    }
 
     /// Draws without committing and sorts each result into owned / new red / new yellow.
     struct Shares {

@@ -63,12 +63,6 @@ protected:
         tap(*o);
         frames(1);
     }
-    std::vector<std::string> flurry() {
-        std::vector<std::string> out;
-        for (const auto& c : plugin().take())
-            if (c.starts_with("reportToFlurry(")) out.push_back(c);
-        return out;
-    }
     StageFrame* tile(int n) {
         eng::SceneObject* o = engine().find("Canvas/Mission/Tiles/Stage" + std::to_string(n));
         return o ? o->getComponent<StageFrame>() : nullptr;
