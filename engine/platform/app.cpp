@@ -201,7 +201,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     platform.headless = options.headless;
     platform.dataDir = dataDir;
     platform.systemLanguage = options.lang.empty() ? desktopLanguage() : options.lang;
-    platform.deviceModel = deviceModelName();
+    platform.deviceModel = options.deviceModel.empty() ? deviceModelName() : options.deviceModel;
     platform.adsMode = options.ads;
     if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
     Resources::of(engine).setRoots(contentRoots(options));

@@ -20,6 +20,7 @@ enum class Flag {
     Scene,
     Lang,
     Screen,
+    DeviceModel,
     Script,
     Record,
     Autoplay,
@@ -51,6 +52,8 @@ constexpr FlagInfo kFlags[] = {
     {Flag::Scene, "--scene", "", "NAME", false, "start in scene NAME instead of the first scene"},
     {Flag::Lang, "--lang", "", "CODE", false, "use language CODE (en, ja, ko, zh-Hans, zh-Hant, ...)"},
     {Flag::Screen, "--screen", "", "WxH", false, "screen size in pixels, e.g. 640x1136 (each 1..16384)"},
+    {Flag::DeviceModel, "--device-model", "", "NAME", false,
+     "report NAME as the device model (e.g. iPad13,8 for the tablet layout; printable, at most 64)"},
     {Flag::Script, "--script", "", "FILE", false, "play the input script FILE (see docs/SCRIPTS.md)"},
     {Flag::Record, "--record", "", "FILE", false,
      "write the run's input to FILE as an input script that replays it (see docs/SCRIPTS.md)"},
@@ -66,6 +69,7 @@ constexpr FlagInfo kFlags[] = {
 
 constexpr int kMaxScreenSide = 16384;
 constexpr std::size_t kMaxLangLength = 35;
+constexpr std::size_t kMaxDeviceModelLength = 64;
 
 const FlagInfo* findFlag(std::string_view name) {
     for (const FlagInfo& info : kFlags) {
@@ -159,6 +163,17 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
             }
             options.lang = value;
             return {};
+        case Flag::DeviceModel: {
+            bool printable =
+                std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+            if (value.size() > kMaxDeviceModelLength || !printable) {
+                // The value is not echoed: it may hold control characters.
+                return name + " expects a model name of 1 to " + std::to_string(kMaxDeviceModelLength) +
+                       " printable ASCII characters";
+            }
+            options.deviceModel = value;
+            return {};
+        }
         case Flag::DataDir: options.dataDir = value; return {};
         case Flag::Content: options.contentDirs.push_back(value); return {};
         case Flag::Scene: options.scene = value; return {};

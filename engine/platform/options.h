@@ -28,6 +28,8 @@ struct Options {
     /// Language code as given ("ja", "zh-Hans", ...); empty means the system language.
     std::string lang;
     std::optional<ScreenSize> screen;
+    /// --device-model NAME: the model name the game sees; empty means this machine's.
+    std::string deviceModel;
     /// Input script file (see docs/SCRIPTS.md).
     std::string script;
     /// --record FILE: write the run's input as an input script to FILE.

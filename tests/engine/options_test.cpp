@@ -46,6 +46,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         flag(args, "--content", "mods/extra");
         flag(args, "--lang", "zh-Hant");
         flag(args, "--screen", "750x1334");
+        flag(args, "--device-model", "iPad13,8 (Wi-Fi)");
         flag(args, "--script", "run.txt");
         flag(args, "--ads", "fail");
         flag(args, "--record", "out/run.txt");
@@ -65,6 +66,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         ASSERT_TRUE(o.screen);
         EXPECT_EQ(o.screen->width, 750);
         EXPECT_EQ(o.screen->height, 1334);
+        EXPECT_EQ(o.deviceModel, "iPad13,8 (Wi-Fi)");
         EXPECT_EQ(o.script, "run.txt");
         EXPECT_EQ(o.ads, "fail");
         EXPECT_EQ(o.record, "out/run.txt");
@@ -152,6 +154,12 @@ TEST(OptionsTest, RejectsBadArgumentsWithAClearMessage) {
         {{"--screen=640x"}, "got '640x'"},
         {{"--screen=x1136"}, "got 'x1136'"},
         {{"--screen=640x1136x2"}, "got '640x1136x2'"},
+        // Device models: printable, bounded.
+        {{"--device-model="}, "--device-model needs a value"},
+        {{"--device-model=iPad\t"},
+         "--device-model expects a model name of 1 to 64 printable ASCII characters"},
+        {{"--device-model=" + std::string(65, 'i')}, "--device-model expects a model name"},
+        {{"--device-model=iPad\n"}, "--device-model expects a model name"},
         {{"--screen=-640x1136"}, "got '-640x1136'"},
         {{"--screen=99999999999x1"}, "got '99999999999x1'"},
         // Language codes.
@@ -226,10 +234,10 @@ TEST(OptionsTest, UsageListsEveryFlagTheParserKnows) {
     std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: stacktumble", 0), 0u);
 
-    const std::vector<std::string> flags{"--headless",   "--frames",     "--seed",     "--data-dir",
-                                         "--content",    "--scene",      "--lang",     "--screen",
-                                         "--script",     "--record",     "--autoplay", "--ads",
-                                         "--dump-prefs", "--load-prefs", "--help",     "--version"};
+    const std::vector<std::string> flags{
+        "--headless", "--frames",     "--seed",         "--data-dir", "--content", "--scene",
+        "--lang",     "--screen",     "--device-model", "--script",   "--record",  "--autoplay",
+        "--ads",      "--dump-prefs", "--load-prefs",   "--help",     "--version"};
     std::istringstream lines(usage);
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) {
