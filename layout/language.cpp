@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "layout/ui_adjuster.h"
 
 namespace st {
 
@@ -101,6 +102,7 @@ bool switchLocalizedPicture(eng::SceneObject& object, const std::string& baseNam
 void registerLayoutTypes(eng::ComponentRegistry& registry) {
     registry.add<Language>("Language");
     registry.add<MultiLanguages>("MultiLanguages");
+    registerAdjusterTypes(registry);
 }
 
 }  // namespace st

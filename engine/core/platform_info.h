@@ -15,6 +15,9 @@ struct PlatformInfo {
     /// Persistent data folder (preferences, log, screenshots).
     std::string dataDir;
     bool headless = true;
+    /// The scene is opened by the authoring tool to be looked at, not played: design-time aids
+    /// show themselves and layout components may be run again after an edit.
+    bool authoring = false;
     /// --ads on the desktop: "watch", "fail", "none", or empty for the default.
     std::string adsMode;
     /// Opens an address in the browser or store; the address is passed as data, never through a

@@ -6,6 +6,7 @@
 #include "engine/ui/click_area.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_rect.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scale_tweener.h"
 #include "engine/ui/sprite.h"
@@ -23,6 +24,7 @@ void registerUiTypes(ComponentRegistry& registry) {
     registry.add<AlphaTweener>("AlphaTweener");
     registry.add<ScaleTweener>("ScaleTweener");
     registry.add<UiRoot>("UiRoot");
+    registry.add<LayoutRect>("LayoutRect");
 }
 
 }  // namespace eng
