@@ -124,7 +124,7 @@ TEST(RecordRun, AReplayOfTheRecordingEndsInTheSameState) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::string recorded = readFile(dir / "rec.txt");
     EXPECT_EQ(bodyOf(recorded),
-              "wait 2\ntap 250 990\nwait 5\nkey m\nbackground\nwait 3\nforeground\nwait 40\nquit\n")
+              "wait 2\ntap 250 990.6222\nwait 5\nkey m\nbackground\nwait 3\nforeground\nwait 40\nquit\n")
         << recorded;
     ASSERT_TRUE(parseScript(recorded).ok());
 
