@@ -14,8 +14,8 @@ struct Screen;
 /// from that point (the anchored position), and on a taller or wider screen the element moves with
 /// the point. So a score plate anchored at (0.5, 1) stays under the top edge of a tall phone.
 ///
-/// It places its object once, when the object is created (a later change of screen size takes
-/// effect in the next scene). Anchored elements do not nest: the offset is taken in the
+/// It places its object when the object is created, and again when the screen changes size (a
+/// window resized by the player). Anchored elements do not nest: the offset is taken in the
 /// interface root's units.
 class LayoutRect : public Component {
 public:
@@ -30,6 +30,10 @@ public:
     Vec2 anchoredPosition();
     /// Moves the element to `position` from the anchor point.
     void setAnchoredPosition(Vec2 position);
+    /// Places an element that has been placed before again, for the screen as it is now.
+    void followScreen() {
+        if (known_) place();
+    }
 
     /// The visible area of an interface root on `screen`, in reference units (at least the
     /// reference on both axes, as the root fits the reference into the screen).

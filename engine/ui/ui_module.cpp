@@ -4,6 +4,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/drawable.h"
 #include "engine/ui/button.h"
+#include "engine/ui/layout_rect.h"
 #include "engine/ui/ui_root.h"
 
 namespace eng {
@@ -57,6 +58,16 @@ void UiModule::fitRoots(Engine& engine) {
     std::erase_if(roots_, [](const Ref<UiRoot>& r) { return !r; });
     for (const auto& root : roots_)
         if (root->isActiveAndEnabled()) root->fit(engine.screen());
+    // A window resized by the player: anchored elements keep to their edges. The stretch
+    // adjusters are not run again; a new scene gets them.
+    const Screen& screen = engine.screen();
+    if (placedWidth_ != 0 && (placedWidth_ != screen.width || placedHeight_ != screen.height)) {
+        std::vector<LayoutRect*> rects;
+        for (const auto& root : roots_) root->object().getComponentsInChildren(rects, true);
+        for (LayoutRect* rect : rects) rect->followScreen();
+    }
+    placedWidth_ = screen.width;
+    placedHeight_ = screen.height;
 }
 
 void UiModule::onInput(Engine& engine) {

@@ -45,6 +45,8 @@ private:
     std::vector<Ref<UiRoot>> roots_;
     std::vector<Ref<Button>> buttons_;
     bool adopted_ = false;
+    // The screen the anchored elements were last placed for.
+    int placedWidth_ = 0, placedHeight_ = 0;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/core/platform_info.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_module.h"
 #include "engine/ui/ui_root.h"
 #include "tests/support/test_engine.h"
 
@@ -75,6 +76,29 @@ TEST(LayoutRect, AnAnchoredPositionSetLaterPlacesFromTheAnchor) {
     EXPECT_NEAR(element->localPosition().x, 5, 1e-3f);
     EXPECT_NEAR(element->localPosition().y, 693.33f - 50, 0.05f);
     EXPECT_NEAR(rect->anchoredPosition().y, -50, 1e-4f);
+}
+
+// A window resized by the player: the plate keeps to the top edge, without a new scene.
+TEST(LayoutRect, FollowsAResizedWindow) {
+    test::TestEngine engine;
+    engine.addModule(std::make_shared<UiModule>());
+    engine.screen() = {640, 1136};
+    SceneObject* root = engine.createObject("Canvas");
+    root->addComponent<Camera>();
+    root->addComponent<UiRoot>();
+    SceneObject* plate = engine.createObject("Plate", root);
+    plate->setActive(false);
+    plate->setLocalPosition({0, 518, 0});
+    plate->addComponent<LayoutRect>()->anchor = {0.5f, 1};
+    plate->setActive(true);
+    engine.frame(1 / 60.0f);
+    EXPECT_NEAR(plate->localPosition().y, 518, 1e-3f);
+    engine.screen() = {1080, 2340};
+    engine.frame(1 / 60.0f);
+    EXPECT_NEAR(plate->localPosition().y, 643.33f, 0.05f);
+    engine.screen() = {640, 1136};
+    engine.frame(1 / 60.0f);
+    EXPECT_NEAR(plate->localPosition().y, 518, 1e-3f);
 }
 
 }  // namespace
