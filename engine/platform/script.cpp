@@ -101,6 +101,7 @@ constexpr CommandInfo kCommands[] = {
      "wait-seconds expects one number of seconds, from 0 to 1000000000 (like 0.5)"},
     {"tap", Kind::Tap, "tap expects two numbers X Y within the 640 x 1136 reference screen"},
     {"tap-object", Kind::TapObject, "tap-object expects an object name or a path like Parent/Child"},
+    {"wait-for", Kind::WaitFor, "wait-for expects an object name or a path like Parent/Child"},
     {"key", Kind::Key,
      "key expects one key name (space, escape, return, backspace, tab, left, right, up, down, a-z, 0-9, "
      "f1-f12)"},
@@ -146,6 +147,7 @@ bool parseArguments(Kind kind, const std::vector<std::string_view>& args, std::s
             return true;
         }
         case Kind::TapObject:
+        case Kind::WaitFor:
             if (!isObjectPath(rest)) return false;
             command.text = std::string(rest);
             return true;

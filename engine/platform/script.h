@@ -13,6 +13,7 @@ struct ScriptCommand {
         WaitSeconds,
         Tap,
         TapObject,
+        WaitFor,
         Key,
         Background,
         Foreground,
@@ -32,10 +33,13 @@ struct ScriptCommand {
     /// Tap: point of the 640 x 1136 reference screen, origin top left.
     float x = 0;
     float y = 0;
-    /// TapObject: object name or "Parent/Child" path; Key: lower-case key name;
+    /// TapObject, WaitFor: object name or "Parent/Child" path; Key: lower-case key name;
     /// Snapshot/Screenshot: output file path.
     std::string text;
 };
+
+/// How long `wait-for` waits for its object before the run fails: ten minutes of headless frames.
+inline constexpr long kWaitForMostFrames = 36000;
 
 struct ScriptParseResult {
     /// Empty when parsing failed.

@@ -29,8 +29,9 @@ ScriptRunner::Status ScriptRunner::running() {
             if (auto* renderer = engine_.module<RenderModule>()) renderer->requestPicture();
             break;
         }
-        bool instant = c.kind == K::Snapshot || c.kind == K::Background || c.kind == K::Foreground ||
-                       (c.kind == K::Wait && c.frames <= 0) ||
+        // A wait-for may end before any frame, so what follows it is looked at too.
+        bool instant = c.kind == K::WaitFor || c.kind == K::Snapshot || c.kind == K::Background ||
+                       c.kind == K::Foreground || (c.kind == K::Wait && c.frames <= 0) ||
                        (c.kind == K::WaitSeconds && std::ceil(c.seconds / frameSeconds_ - 1e-6) <= 0);
         if (!instant) break;
     }
@@ -79,6 +80,18 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
                 releaseAt_ = *point;
                 input.press(releaseAt_);
                 releasePending_ = true;
+                return running();
+            }
+            case K::WaitFor: {
+                SceneObject* o = engine_.find(c.text);
+                if (o && o->activeInHierarchy()) {
+                    waitedFor_ = 0;
+                    break;
+                }
+                if (waitedFor_++ >= kWaitForMostFrames)
+                    return fail(c, "wait-for: '" + c.text + "' was not shown within " +
+                                       std::to_string(kWaitForMostFrames) + " frames");
+                next_--;  // looked at again before the next frame
                 return running();
             }
             case K::Key: input.pressKey(c.text); return running();

@@ -33,6 +33,8 @@ private:
     float frameSeconds_;
     std::size_t next_ = 0;
     long waitFrames_ = 0;
+    // Frames a wait-for has waited so far.
+    long waitedFor_ = 0;
     bool releasePending_ = false;
     // Where the pending release goes: where its press went down. In a window the desktop's pointer
     // may move meanwhile (it enters the window when it opens), and a release there would miss.

@@ -103,6 +103,16 @@ TEST(RunnerTest, ADemoSceneChosenAtStartLeadsBackToTheTitle) {
     };
     EXPECT_EQ(activeScene("seq.json"), "Sequences");
     EXPECT_EQ(activeScene("title.json"), "Title");
+
+    // The same, waiting for the title to show instead of counting frames; the screenshot right
+    // after it is of the title.
+    auto waiting = dir.write("w.txt", "tap-object Canvas/Back\nwait-for Canvas/Start\nsnapshot " +
+                                          out("waited.json") + "\nscreenshot " + out("waited.png") + "\n");
+    r = runGame(
+        {"--headless", "--scene", "Sequences", "--script", waiting.string(), "--data-dir", out("data")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(activeScene("waited.json"), "Title");
+    EXPECT_GT(std::filesystem::file_size(dir / "waited.png"), 1000u);
 }
 
 TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {

@@ -93,6 +93,7 @@ TEST(ScriptTest, AcceptsValuesAtTheEdges) {
         {"key backspace", Kind::Key, 0, 0, "backspace"},
         {"tap-object Retry", Kind::TapObject, 0, 0, "Retry"},
         {"tap-object  A/B/C  ", Kind::TapObject, 0, 0, "A/B/C"},
+        {"wait-for Canvas/Retry", Kind::WaitFor, 0, 0, "Canvas/Retry"},
         {"snapshot a#b", Kind::Snapshot, 0, 0, "a"},
     };
     for (const Case& c : cases) {
@@ -126,6 +127,8 @@ TEST(ScriptTest, StopsAtTheFirstBadLine) {
         {"wait 1\nwait 2\ntap 10\nquit now", 3,
          "line 3: tap expects two numbers X Y within the 640 x 1136 reference screen, got 'tap 10'"},
         {"jump 3", 1, "line 1: unknown command 'jump'"},
+        {"wait-for", 1, "line 1: wait-for expects an object name or a path like Parent/Child"},
+        {"wait-for A//B", 1, "wait-for expects an object name"},
         {"Wait 3", 1, "unknown command 'Wait'"},
         {"# ok\n\nwait\n", 3, "line 3: wait expects one whole number of frames"},
         {"wait 1 2", 1, "got 'wait 1 2'"},
