@@ -48,6 +48,89 @@ private:
     eng::test::TestEngine engine_;
 };
 
+/// An element that is both a sprite of the interface atlas and a button, authored at a size of
+/// its own, carrying `component` with `base`.
+std::string spriteButton(const std::string& component, const std::string& base) {
+    return R"({"name": "Heading", "components": [
+        {"type": "Sprite", "atlas": "Atlas/Atlas_005", "spriteName": "btn_play", "width": 10, "height": 10},
+        {"type": "Button", "normalSprite": "btn_play"},
+        {"type": ")" +
+           component + R"(", "baseName": ")" + base + R"("}]})";
+}
+
+TEST_F(LocalizedPicture, EachDeviceLanguageChoosesItsFormOnTheSpriteAndTheButton) {
+    struct Case {
+        const char* language;
+        const char* component;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"en", "Language", "ending_text_60_en"},
+        {"en", "MultiLanguages", "ending_text_60_en"},
+        {"ja", "Language", "ending_text_60"},
+        {"ja-JP", "MultiLanguages", "ending_text_60"},
+        {"zh-Hant", "Language", "ending_text_60_en"},
+        {"zh-Hant", "MultiLanguages", "ending_text_60_cnt"},
+        {"zh-HK", "MultiLanguages", "ending_text_60_cnt"},
+        {"zh-Hans", "Language", "ending_text_60_en"},
+        {"zh-CN", "MultiLanguages", "ending_text_60_cns"},
+        {"zh", "MultiLanguages", "ending_text_60_en"},  // Chinese without a script is not either form
+        {"ko", "MultiLanguages", "ending_text_60_en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.component);
+        eng::SceneObject* o = add(c.language, spriteButton(c.component, "ending_text_60"));
+        ASSERT_TRUE(o);
+        const auto* sprite = o->getComponent<eng::Sprite>();
+        EXPECT_EQ(o->getComponent<Language>()->fileName, c.chosen);
+        EXPECT_EQ(sprite->spriteName, c.chosen);
+        EXPECT_EQ(o->getComponent<eng::Button>()->normalSprite, c.chosen);
+        EXPECT_TRUE(sprite->frame()) << "the atlas has no " << c.chosen;
+        engine().destroy(o);
+    }
+}
+
+TEST_F(LocalizedPicture, SwitchingTwiceLeavesTheSecondPictureAtItsOwnSize) {
+    for (const char* component : {"Language", "MultiLanguages"}) {
+        SCOPED_TRACE(component);
+        eng::SceneObject* o = add("zh-Hant", spriteButton(component, "ending_text_60"));
+        ASSERT_TRUE(o);
+        auto* sprite = o->getComponent<eng::Sprite>();
+        // Language keeps the authored size when it starts; MultiLanguages takes the picture's.
+        const bool multi = std::string(component) == "MultiLanguages";
+        EXPECT_EQ(sprite->width, multi ? 460 : 10);
+
+        ASSERT_TRUE(switchLocalizedPicture(*o, "ending_text_missionclear"));
+        ASSERT_TRUE(switchLocalizedPicture(*o, "ending_text_30"));
+        const std::string second = std::string("ending_text_30") + (multi ? "_cnt" : "_en");
+        EXPECT_EQ(o->getComponent<Language>()->baseName, "ending_text_30");
+        EXPECT_EQ(sprite->spriteName, second);
+        EXPECT_EQ(o->getComponent<eng::Button>()->normalSprite, second);
+        EXPECT_EQ(sprite->width, 460);
+        EXPECT_EQ(sprite->height, 120);
+        engine().destroy(o);
+    }
+    eng::SceneObject* plain = add("en", R"({"name": "Plain", "components": [{"type": "Sprite"}]})");
+    EXPECT_FALSE(switchLocalizedPicture(*plain, "ending_text_30"));
+}
+
+TEST_F(LocalizedPicture, AnImageShowsTheStandalonePictureOfEachNameItIsGiven) {
+    eng::SceneObject* o = add("zh-Hans", R"({"name": "Card", "components": [
+        {"type": "Image"}, {"type": "Button"}, {"type": "MultiLanguages", "baseName": "select_normal"}]})");
+    ASSERT_TRUE(o);
+    auto* image = o->getComponent<eng::Image>();
+    ASSERT_TRUE(image->texture);
+    EXPECT_EQ(image->texture->path(), "Select/select_normal_cns");
+    o->getComponent<MultiLanguages>()->ReUpdateWithBaseName("select_60");
+    ASSERT_TRUE(image->texture);
+    EXPECT_EQ(image->texture->path(), "Select/select_60_cns");
+    // Nothing else may put another picture in its place.
+    image->texture.reset();
+    frames(1);
+    ASSERT_TRUE(image->texture);
+    EXPECT_EQ(image->texture->path(), "Select/select_60_cns");
+}
+
 // A missing standalone picture must not leave another language's picture showing, must not be
 // reported every frame, and must show once it is there.
 TEST_F(LocalizedPicture, AMissingStandalonePictureShowsNothingUntilItArrives) {
