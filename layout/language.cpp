@@ -74,15 +74,18 @@ void MultiLanguages::applyImage() {
     auto* image = object().getComponent<eng::Image>();
     if (!image) return;
     if (!anotherSprite) {
+        const std::string path = "Select/" + fileName;
         std::string error;
-        anotherSprite = eng::Resources::of(engine()).tryLoad<eng::Texture>("Select/" + fileName, error);
-        // Tried once per name: a missing picture is reported, not looked for every frame.
-        if (!anotherSprite) {
-            eng::Log::error(error);
-            anotherSprite = image->texture;
+        anotherSprite = eng::Resources::of(engine()).tryLoad<eng::Texture>(path, error);
+        // Looked for again every frame, so a picture that arrives later still shows; a content fault
+        // is said once per name, not every frame.
+        if (!anotherSprite && reportedMissing_ != path) {
+            reportedMissing_ = path;
+            eng::Log::error("MultiLanguages on '" + object().path() + "': " + error);
         }
     }
-    if (anotherSprite) image->texture = anotherSprite;
+    // Empty rather than the picture it had: that one is another language's.
+    image->texture = anotherSprite;
 }
 
 std::string MultiLanguages::getSystemLanguage() const { return engine().platform().systemLanguage; }

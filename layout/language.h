@@ -46,7 +46,7 @@ protected:
 };
 
 /// Like Language, with the two Chinese forms too; an Image shows the standalone picture
-/// "Select/" + fileName.
+/// "Select/" + fileName, or nothing while that picture is missing (looked for again every frame).
 class MultiLanguages : public Language {
 public:
     std::shared_ptr<eng::Texture> anotherSprite;
@@ -65,6 +65,8 @@ protected:
 
 private:
     void applyImage();
+
+    std::string reportedMissing_;  // the standalone picture last reported missing
 };
 
 /// Switches whichever of the two components `object` carries; false when it has neither.
