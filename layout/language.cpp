@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "layout/deployer.h"
 #include "layout/ui_adjuster.h"
 
 namespace st {
@@ -106,6 +107,7 @@ void registerLayoutTypes(eng::ComponentRegistry& registry) {
     registry.add<Language>("Language");
     registry.add<MultiLanguages>("MultiLanguages");
     registerAdjusterTypes(registry);
+    registerDeployerTypes(registry);
 }
 
 }  // namespace st
