@@ -23,6 +23,11 @@
 namespace st::test {
 namespace {
 
+// The stage tiles stand five to a row.
+std::string stageTilePath(int n) {
+    return "Canvas/Mission/Tiles/Row" + std::to_string((n - 1) / 5 + 1) + "/Stage" + std::to_string(n);
+}
+
 /// The real mode-select scene, headless with a renderer so that taps land where the buttons are
 /// drawn, reached from the title the way the game reaches it.
 class ModeSelect : public TowerPlayRun {
@@ -64,7 +69,7 @@ protected:
         frames(1);
     }
     StageFrame* tile(int n) {
-        eng::SceneObject* o = engine().find("Canvas/Mission/Tiles/Stage" + std::to_string(n));
+        eng::SceneObject* o = engine().find(stageTilePath(n));
         return o ? o->getComponent<StageFrame>() : nullptr;
     }
 };
@@ -152,7 +157,7 @@ TEST_F(ModeSelect, EveryWayOutStoresThePlayAndLeavesForItsScene) {
         {0, "Canvas/Mode/Buttons/Normal", "Game", 0, 0, {"reportToFlurry(Normal_Tap)"}},
         {1, "Canvas/Challenge/30s", "Game", 30, 0, {}},
         {1, "Canvas/Challenge/60s", "Game", 60, 0, {}},
-        {4, "Canvas/Mission/Tiles/Stage1", "Game", 0, 1, {}},
+        {4, "Canvas/Mission/Tiles/Row1/Stage1", "Game", 0, 1, {}},
         {0, "Canvas/Mode/Home", "Title", -1, -1, {}},
         {1, "Canvas/Challenge/Home", "Title", -1, -1, {}},
         {4, "Canvas/Mission/Home", "Title", -1, -1, {}},
@@ -182,7 +187,7 @@ TEST_F(ModeSelect, EachTileOpensItsStageInModeZero) {
         for (int i = 1; i < n; i++) UserData::setUnLockStage(i, true);
         UserData::setCurrentGameMode(30);
         enter(4);
-        press("Canvas/Mission/Tiles/Stage" + std::to_string(n));
+        press(stageTilePath(n));
         frames(1);
         EXPECT_EQ(sceneName(), "Game");
         EXPECT_EQ(UserData::getCurrentGameStage(), n);
