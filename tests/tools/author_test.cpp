@@ -8,6 +8,7 @@
 #include "tests/support/process.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -161,6 +162,43 @@ TEST(Author, HelpListsTheSubcommandsAndUsageErrorsExitWith2) {
     EXPECT_EQ(author({}).exitCode, 2);
     EXPECT_EQ(author({"nonsense"}).exitCode, 2);
     EXPECT_EQ(author({"deploy"}).exitCode, 2);
+    EXPECT_NE(help.output.find("preview SCENE OUT.png"), std::string::npos);
+}
+
+// The title as the game shows it and as the preview shows it: the same picture but for the
+// bottom banner region, which only the preview draws (tinted over the bottom row).
+TEST(AuthorPreview, ShowsTheAdvertisingRegionsTheGameRemoves) {
+    eng::test::TempDir dir;
+    const std::string shot = (dir / "game.png").string(), preview = (dir / "preview.png").string();
+    auto script = dir.write("s.txt", "wait 2\nscreenshot " + shot + "\nquit\n");
+    auto game = runProcess(ST_EXECUTABLE, {"--headless", "--scene", "Title", "--lang", "en", "--script",
+                                           script.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    auto run = author({"preview", "Title", preview, "--lang", "en"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    eng::test::Picture a, b;
+    ASSERT_TRUE(eng::test::readPng(shot, a));
+    ASSERT_TRUE(eng::test::readPng(preview, b));
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    auto differs = [&](int x, int y) {
+        auto p = a.at(x, y), q = b.at(x, y);
+        return p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+    };
+    // The banner is the bottom 100 rows of the 640 x 1136 screen, across the whole width; the title's
+    // icon region reaches 120 rows up; above it both are the same.
+    int inBanner = 0, above = 0;
+    for (int x = 0; x < a.width; x += 8) {
+        inBanner += differs(x, a.height - 50);
+        for (int y = 0; y < a.height - 130; y += 16) above += differs(x, y);
+    }
+    EXPECT_EQ(inBanner, (a.width + 7) / 8);
+    EXPECT_EQ(above, 0);
+
+    EXPECT_EQ(author({"preview", "Nowhere", preview}).exitCode, 2);
+    EXPECT_EQ(author({"preview", "Title"}).exitCode, 2);
+    EXPECT_EQ(author({"preview", "Title", preview, "--screen"}).exitCode, 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/engine_setup.h"
 #include "tools/author/deploy.h"
+#include "tools/author/preview.h"
 
 namespace st::author {
 namespace fs = std::filesystem;
@@ -123,6 +124,10 @@ const std::vector<Subcommand>& subcommands() {
          "Runs the CircleDeployer and GridDeployer of scene and prefab files and stores the children's "
          "positions; --check only lists the files that would change (exit 1).",
          runDeploy},
+        {"preview", "preview SCENE OUT.png [--screen WxH] [--device-model NAME] [--lang CODE]",
+         "Renders a scene headless as it is laid out on that screen, with the advertising regions of its "
+         "AdRegionViewer shown, into a PNG.",
+         runPreview},
     };
     return table;
 }
