@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/debug_overlay.h"
 #include "engine/ui/ui_module.h"
 #include "native/native_module.h"
 #include "tests/support/temp_dir.h"
@@ -123,6 +124,19 @@ void SceneFrame(benchmark::State& state, const std::string& name) {
 }
 BENCHMARK_CAPTURE(SceneFrame, Title, std::string("Title"))->ArgName("draw")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(SceneFrame, Basics, std::string("Basics"))->ArgName("draw")->Arg(0)->Arg(1);
+
+// A title frame with the frame-rate overlay hidden or shown, with or without a picture: what the
+// overlay adds to a frame.
+void OverlayFrame(benchmark::State& state) {
+    RunnerEngine run;
+    if (!run.ok || !run.engine.loadSceneNow("Title").empty()) state.SkipWithError("the scene did not load");
+    DebugOverlay::addTo(run.engine, *run.renderer)->setShown(state.range(0) != 0);
+    run.renderer->setDrawEveryFrame(state.range(1) != 0);
+    // A full graph, and the readout's text made, before measuring.
+    for (std::size_t i = 0; i < DebugOverlay::kHistoryFrames + 30; i++) run.engine.frame(1.0f / 60);
+    for (auto _ : state) run.engine.frame(1.0f / 60);
+}
+BENCHMARK(OverlayFrame)->ArgNames({"overlay", "draw"})->ArgsProduct({{0, 1}, {0, 1}});
 
 BENCHMARK_CAPTURE(SceneLoad, Title, std::string("Title"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneLoad, Basics, std::string("Basics"))->Unit(benchmark::kMillisecond);

@@ -357,18 +357,30 @@ void Engine::runUpdateHooks() {
 }
 
 void Engine::frame(float realSeconds) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const Clock::time_point began = Clock::now();
+    const double interval = lastFrameStart_ == Clock::time_point{} ? 0.0 : seconds(began - lastFrameStart_);
+    lastFrameStart_ = began;
+
     WalkScope walk(walkDepth_);
     time_.beginFrame(realSeconds);
     runStartHooks();
     for (auto& m : modules_) m->onInput(*this);
+    const Clock::time_point physicsBegan = Clock::now();
     for (auto& m : modules_) m->onFixedUpdate(*this);
+    const Clock::time_point physicsEnded = Clock::now();
     runUpdateHooks();
     scheduler_.advance(time_.time());
     for (auto& [type, s] : services_) s->onAnimate(*this);
     for (auto& m : modules_) m->onLateFrame(*this);
+    const Clock::time_point renderBegan = Clock::now();
     for (auto& m : modules_) m->onRender(*this);
+    const Clock::time_point renderEnded = Clock::now();
     endOfFrame();
     input_.endFrame();
+    timings_ = {time_.frameCount(), interval, seconds(physicsEnded - physicsBegan),
+                seconds(renderEnded - renderBegan), seconds(Clock::now() - began)};
 }
 
 void Engine::endOfFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,21 @@ public:
         return false;
     }
     virtual bool canScreenshot() const { return false; }
+};
+
+/// What one frame cost, in wall seconds of the steady clock, taken around its steps. Cheap enough
+/// to take every frame; the debug overlay shows them.
+struct FrameTimings {
+    /// The frame's number (Time::frameCount); 0 before the first frame.
+    std::int64_t frame = 0;
+    /// From the start of the previous frame to the start of this one; 0 for the first frame.
+    double interval = 0;
+    /// The modules' fixed steps: physics, with the trigger hooks after each step.
+    double physics = 0;
+    /// The modules' render steps: drawing the picture (and, in a window, presenting it).
+    double render = 0;
+    /// The whole frame, those included.
+    double total = 0;
 };
 
 /// A part of the engine above the core that lives as long as its Engine (resources, the
@@ -192,6 +208,8 @@ public:
 
     /// Runs one frame of `realSeconds` unscaled time.
     void frame(float realSeconds);
+    /// What the last finished frame cost (all zero before the first one has ended).
+    const FrameTimings& lastFrameTimings() const { return timings_; }
     /// Sends app pause (true: to the background) to every active component.
     void broadcastAppPause(bool paused);
     /// Raised by broadcastAppPause before the components hear it (the input recorder listens).
@@ -238,6 +256,8 @@ private:
     PlatformInfo platform_;
     Screen screen_;
     std::vector<std::shared_ptr<EngineModule>> modules_;
+    FrameTimings timings_;
+    std::chrono::steady_clock::time_point lastFrameStart_{};
     // Answers of module<T>(), forgotten when a module is added.
     mutable std::vector<std::pair<std::type_index, void*>> moduleLookups_;
 

@@ -24,6 +24,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/pref_transfer.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/debug_overlay.h"
 #include "engine/ui/ui_module.h"
 
 namespace eng {
@@ -215,6 +216,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
     engine.addModule(renderer);
+    // Always there, hidden unless asked for, so F3 can bring it up in any run.
+    DebugOverlay::addTo(engine, *renderer)->setShown(options.overlay);
     engine.addModule(AudioModule::forRun(options.headless));
     if (windowed) window.attach(engine);
     if (hooks.registerTypes) hooks.registerTypes(ComponentRegistry::of(engine));

@@ -24,6 +24,7 @@ enum class Flag {
     Script,
     Record,
     Autoplay,
+    Overlay,
     Ads,
     DumpPrefs,
     LoadPrefs,
@@ -59,6 +60,8 @@ constexpr FlagInfo kFlags[] = {
      "write the run's input to FILE as an input script that replays it (see docs/SCRIPTS.md)"},
     {Flag::Autoplay, "--autoplay", "", "", false,
      "let the automatic player play (taps only, seeded by --seed; see docs/SCRIPTS.md)"},
+    {Flag::Overlay, "--overlay", "", "", false,
+     "show the frame-rate overlay from the start, in screenshots too (F3 shows and hides it)"},
     {Flag::Ads, "--ads", "", "MODE", false, "desktop ads: watch (rewarded), fail (not rewarded) or none"},
     {Flag::DumpPrefs, "--dump-prefs", "", "", false, "print the stored preferences and exit"},
     {Flag::LoadPrefs, "--load-prefs", "", "FILE", false,
@@ -119,6 +122,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
     switch (info.flag) {
         case Flag::Headless: options.headless = true; return {};
         case Flag::Autoplay: options.autoplay = true; return {};
+        case Flag::Overlay: options.overlay = true; return {};
         case Flag::DumpPrefs: options.dumpPrefs = true; return {};
         case Flag::Help: options.help = true; return {};
         case Flag::Version: options.version = true; return {};

@@ -36,6 +36,8 @@ struct Options {
     std::string record;
     /// --autoplay: the automatic player plays (GameHooks::makeAutoplay).
     bool autoplay = false;
+    /// --overlay: the frame-rate overlay shows from the first frame (F3 toggles it).
+    bool overlay = false;
     /// --ads: how the desktop stand-in for the ad network ends ads: "watch", "fail" or "none".
     std::string ads;
     bool dumpPrefs = false;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/drawable.h"
 #include "engine/render/gpu_texture.h"
+#include "engine/render/screen_overlay.h"
 
 namespace eng {
 
@@ -170,7 +172,17 @@ void RenderModule::drawScene(Engine& engine) {
         }
         if (lines) debugLines.draw(ctx, false);
     }
+    if (!overlays_.empty()) {
+        std::erase_if(overlays_, [](const auto& o) { return o.expired(); });
+        OverlayCanvas canvas(renderer_, token_, screen);
+        for (const auto& weak : overlays_)
+            if (auto overlay = weak.lock()) overlay->drawOverlay(canvas);
+    }
     picturesDrawn_++;
+}
+
+void RenderModule::addOverlay(std::weak_ptr<ScreenOverlay> overlay) {
+    overlays_.push_back(std::move(overlay));
 }
 
 void RenderModule::drawFrame(Engine& engine, bool present) {
@@ -186,7 +198,11 @@ void RenderModule::drawFrame(Engine& engine, bool present) {
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
         }
-        if (present) SDL_RenderPresent(renderer_);
+        if (present) {
+            const auto began = std::chrono::steady_clock::now();
+            SDL_RenderPresent(renderer_);
+            presentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        }
     } else {
         const Screen& s = engine.screen();
         if (!surface_ || surface_->w != s.width || surface_->h != s.height) {

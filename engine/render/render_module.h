@@ -15,6 +15,8 @@ struct SDL_Window;
 
 namespace eng {
 
+class ScreenOverlay;
+
 /// RGBA bytes of a drawn frame, rows from the top.
 struct FramePixels {
     int width = 0, height = 0;
@@ -33,7 +35,8 @@ struct DrawStats {
 
 /// Draws the cameras by ascending depth (each clears to its background when asked), each with its
 /// drawables (see collectViews), skipping what lies wholly outside the view, and the debug lines
-/// (DebugLines) of the world cameras under and over those drawables. Into a window every
+/// (DebugLines) of the world cameras under and over those drawables, then the screen overlays
+/// (addOverlay) over everything. Into a window every
 /// frame, or headless into an off-screen software surface of the engine's screen size, so
 /// screenshots need no display. A window reads the pictures of a scene's drawables when the scene
 /// loads; headless they are read when first drawn. Headless, a picture is drawn only when asked for: by
@@ -70,6 +73,12 @@ public:
     const DrawStats& lastDrawStats() const { return stats_; }
     /// Presenting waits for the display's refresh.
     bool vsync() const { return vsync_; }
+    /// Wall seconds the last drawn frame spent presenting (waiting for the display, with vsync);
+    /// 0 headless. Part of the engine's render time that is no drawing.
+    double lastPresentSeconds() const { return presentSeconds_; }
+    /// Draws `overlay` after every camera in each picture, in the order added, for as long as it
+    /// lives (it is held weakly).
+    void addOverlay(std::weak_ptr<ScreenOverlay> overlay);
     std::string rendererName() const;
 
 private:
@@ -93,6 +102,8 @@ private:
     bool drawEveryFrame_ = false;
     std::int64_t picturesDrawn_ = 0;
     DrawStats stats_;
+    double presentSeconds_ = 0;
+    std::vector<std::weak_ptr<ScreenOverlay>> overlays_;
     std::shared_ptr<char> token_;  // textures made by this renderer watch it
 };
 

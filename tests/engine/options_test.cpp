@@ -21,7 +21,7 @@ TEST(OptionsTest, NoArgumentsGiveDefaults) {
     ParseResult result = parseOptions({});
     ASSERT_TRUE(result.ok()) << result.error;
     const Options& o = result.options;
-    EXPECT_FALSE(o.headless || o.dumpPrefs || o.help || o.version);
+    EXPECT_FALSE(o.headless || o.dumpPrefs || o.help || o.version || o.overlay || o.autoplay);
     EXPECT_FALSE(o.frames || o.seed || o.screen);
     EXPECT_TRUE(o.dataDir.empty() && o.scene.empty() && o.lang.empty() && o.script.empty());
     EXPECT_TRUE(o.contentDirs.empty());
@@ -37,7 +37,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
                 args.push_back(value);
             }
         };
-        Args args{"--headless", "--dump-prefs", "--autoplay"};
+        Args args{"--headless", "--dump-prefs", "--autoplay", "--overlay"};
         flag(args, "--frames", "120");
         flag(args, "--seed", "18446744073709551615");
         flag(args, "--data-dir", "/tmp/data dir");
@@ -71,6 +71,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         EXPECT_EQ(o.ads, "fail");
         EXPECT_EQ(o.record, "out/run.txt");
         EXPECT_TRUE(o.autoplay);
+        EXPECT_TRUE(o.overlay);
         EXPECT_FALSE(o.help || o.version);
     }
 }
@@ -133,6 +134,7 @@ TEST(OptionsTest, RejectsBadArgumentsWithAClearMessage) {
         // Switches take no value.
         {{"--headless=yes", "--frames=1"}, "--headless takes no value, got '--headless=yes'"},
         {{"--dump-prefs=1"}, "--dump-prefs takes no value"},
+        {{"--overlay=on"}, "--overlay takes no value, got '--overlay=on'"},
         {{"--load-prefs"}, "--load-prefs needs a value: --load-prefs FILE"},
         {{"--dump-prefs", "--load-prefs=a.json"}, "--dump-prefs and --load-prefs cannot be used together"},
         // Numbers: junk, signs, zero, overflow.
@@ -172,6 +174,7 @@ TEST(OptionsTest, RejectsBadArgumentsWithAClearMessage) {
         // Only --content may repeat; the second copy is the error even when its value is bad.
         {{"--frames=1", "--frames=abc"}, "--frames was given more than once"},
         {{"--headless", "--frames=1", "--headless"}, "--headless was given more than once"},
+        {{"--overlay", "--overlay"}, "--overlay was given more than once"},
         {{"--scene", "A", "--scene=B"}, "--scene was given more than once"},
         // The first problem is the one reported.
         {{"--frames=0", "--bogus"}, "--frames expects"},
@@ -235,9 +238,9 @@ TEST(OptionsTest, UsageListsEveryFlagTheParserKnows) {
     EXPECT_EQ(usage.rfind("Usage: stacktumble", 0), 0u);
 
     const std::vector<std::string> flags{
-        "--headless", "--frames",     "--seed",         "--data-dir", "--content", "--scene",
-        "--lang",     "--screen",     "--device-model", "--script",   "--record",  "--autoplay",
-        "--ads",      "--dump-prefs", "--load-prefs",   "--help",     "--version"};
+        "--headless", "--frames", "--seed",         "--data-dir",   "--content", "--scene",
+        "--lang",     "--screen", "--device-model", "--script",     "--record",  "--autoplay",
+        "--overlay",  "--ads",    "--dump-prefs",   "--load-prefs", "--help",    "--version"};
     std::istringstream lines(usage);
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) {
