@@ -124,9 +124,15 @@ void SceneFrame(benchmark::State& state, const std::string& name) {
 BENCHMARK_CAPTURE(SceneFrame, Title, std::string("Title"))->ArgName("draw")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(SceneFrame, Basics, std::string("Basics"))->ArgName("draw")->Arg(0)->Arg(1);
 
+// Every scene of the build.
 BENCHMARK_CAPTURE(SceneLoad, Title, std::string("Title"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SceneLoad, Basics, std::string("Basics"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneLoad, Game, std::string("Game"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Result, std::string("Result"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Collection, std::string("Collection"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Gacha, std::string("Gacha"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, ModeSelect, std::string("ModeSelect"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Basics, std::string("Basics"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Sequences, std::string("Sequences"))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace eng::bench
