@@ -138,9 +138,15 @@ void OverlayFrame(benchmark::State& state) {
 }
 BENCHMARK(OverlayFrame)->ArgNames({"overlay", "draw"})->ArgsProduct({{0, 1}, {0, 1}});
 
+// Every scene of the build.
 BENCHMARK_CAPTURE(SceneLoad, Title, std::string("Title"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SceneLoad, Basics, std::string("Basics"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneLoad, Game, std::string("Game"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Result, std::string("Result"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Collection, std::string("Collection"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Gacha, std::string("Gacha"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, ModeSelect, std::string("ModeSelect"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Basics, std::string("Basics"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, Sequences, std::string("Sequences"))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace eng::bench

@@ -19,9 +19,12 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/gpu_texture.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_module.h"
@@ -39,6 +42,8 @@ constexpr float kFrame = 1.0f / 60;
 /// in a temporary folder), a player who has played before, and the automatic player.
 struct AutoplayedGame {
     explicit AutoplayedGame(std::uint64_t seed) : player(AutoPlayer::Settings{seed, false}) {
+        // The game's lines are still written (their cost is part of a frame), not to the terminal.
+        eng::Log::setStderr(false);
         UserData::ResetState();
         ProjectSetting::ForgetEntity();
         CacheData::ForgetEntity();
@@ -65,6 +70,7 @@ struct AutoplayedGame {
     ~AutoplayedGame() {
         engine.reset();
         UserData::ResetState();
+        eng::Log::setStderr(true);
     }
 
     void frame() {
@@ -183,11 +189,21 @@ BENCHMARK(TowerPlayFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // Resident memory of a long autoplayed run: after the first minute of play and at its peak later.
+// The content files read, by kind: each atlas and clip should be read once however many plays
+// there are (`*_reads` equal to `*_files`, `most_reads_of_one` 1); other content (prefabs) is let
+// go with its scene and read again. draw:1 draws every frame, so
+// the atlases' pictures are read too.
 void TowerPlayMemory(benchmark::State& state) {
     const long frames = state.range(0);
     for (auto _ : state) {
+        const long picturesBefore = eng::GpuTexture::readCount();
         AutoplayedGame run(11);
+        run.renderer->setDrawEveryFrame(state.range(1) != 0);
         long afterMinute = 0, peak = 0;
+        int plays = 0;
+        run.engine->sceneLoaded().subscribe([&plays](eng::Scene& scene, eng::LoadMode) {
+            if (scene.name() == "Game") plays++;
+        });
         for (long i = 0; i < frames; i++) {
             run.frame();
             if (i == 3600) afterMinute = residentKb();
@@ -197,9 +213,27 @@ void TowerPlayMemory(benchmark::State& state) {
         state.counters["rss_peak_later_MB"] = peak / 1024.0;
         state.counters["growth_MB"] = (peak - afterMinute) / 1024.0;
         state.counters["taps"] = static_cast<double>(run.player.taps());
+        state.counters["plays"] = plays;
+        int atlasFiles = 0, atlasReads = 0, clipFiles = 0, clipReads = 0, most = 0;
+        for (const auto& [path, read] : eng::Resources::of(*run.engine).reads()) {
+            if (path.starts_with("Atlas/")) atlasFiles++, atlasReads += read.count;
+            if (path.starts_with("Audio/")) clipFiles++, clipReads += read.count;
+            if (path.starts_with("Atlas/") || path.starts_with("Audio/")) most = std::max(most, read.count);
+        }
+        state.counters["atlas_files"] = atlasFiles;
+        state.counters["atlas_reads"] = atlasReads;
+        state.counters["clip_files"] = clipFiles;
+        state.counters["clip_reads"] = clipReads;
+        state.counters["most_reads_of_one"] = most;
+        state.counters["pictures_read"] = static_cast<double>(eng::GpuTexture::readCount() - picturesBefore);
     }
 }
-BENCHMARK(TowerPlayMemory)->ArgName("frames")->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(TowerPlayMemory)
+    ->ArgNames({"frames", "draw"})
+    ->Args({100000, 0})
+    ->Args({20000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace st::bench

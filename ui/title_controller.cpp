@@ -50,10 +50,19 @@ void TitleController::onUpdate() {
     // The picture of the start frame is finished once a later frame runs.
     if (_captureAfterFrame >= 0 && engine().time().frameCount() > _captureAfterFrame) {
         _captureAfterFrame = -1;
-        std::string error;
         std::string path = ShareManager::ScreenshotPath();
-        if (!engine().screenshot(path, error))
+        auto failed = [path](const std::string& error) {
             eng::Log::warning("TitleController: the title could not be captured to " + path + ": " + error);
+        };
+        // In a window the picture is written beside the frames, which would wait tens of
+        // milliseconds for it on every return to the title.
+        if (auto* renderer = engine().module<eng::RenderModule>()) {
+            renderer->screenshotSoon(path, [failed](const std::string& error) {
+                if (!error.empty()) failed(error);
+            });
+        } else if (std::string error; !engine().screenshot(path, error)) {
+            failed(error);
+        }
     }
 }
 

@@ -17,6 +17,9 @@ public:
     }
     /// Path of the file it came from, for messages.
     const std::string& file() const { return file_; }
+    /// Kept cached once read, even while nothing holds it: reading it again on every return to
+    /// a scene (an atlas's picture, a clip's samples) costs a frame or more.
+    virtual bool keptOnceRead() const { return false; }
 
 private:
     friend class Resources;

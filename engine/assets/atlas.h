@@ -32,6 +32,7 @@ public:
                                            const std::string& name, std::string& error);
 
     const AtlasFrame* frame(const std::string& name) const;
+    bool keptOnceRead() const override { return true; }
     bool has(const std::string& name) const { return frame(name) != nullptr; }
     std::vector<std::string> frameNames() const;
     const std::filesystem::path& imageFile() const { return image_; }

@@ -1,5 +1,6 @@
 #include "engine/assets/resources.h"
 
+#include <chrono>
 #include <set>
 
 namespace eng {
@@ -75,7 +76,11 @@ std::shared_ptr<Asset> Resources::loadAs(std::type_index type, bool isSettings, 
         error = "resource '" + path + "' not found under the content folders (" + where + ")";
         return nullptr;
     }
+    const auto began = std::chrono::steady_clock::now();
     auto asset = entry->second.loader(file, error);
+    Reads& read = reads_[path];
+    read.count++;
+    read.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!asset) return nullptr;
     if (!isT(*asset)) {
         error = "resource '" + path + "' is not of the kind asked for";
@@ -89,7 +94,7 @@ std::shared_ptr<Asset> Resources::loadAs(std::type_index type, bool isSettings, 
 
 void Resources::releaseUnused() {
     for (auto it = cache_.begin(); it != cache_.end();)
-        it = it->second.use_count() == 1 ? cache_.erase(it) : std::next(it);
+        it = it->second.use_count() == 1 && !it->second->keptOnceRead() ? cache_.erase(it) : std::next(it);
 }
 
 }  // namespace eng

@@ -80,9 +80,17 @@ public:
     std::vector<std::string> listFolder(const std::string& folder) const;
     /// The file behind a resource path with one of these extensions, or empty.
     std::filesystem::path locate(const std::string& path, const std::vector<std::string>& extensions) const;
-    /// Forgets cached assets nothing else holds.
+    /// Forgets cached assets nothing else holds, but those kept once read (atlases, clips).
     void releaseUnused();
     void clear() { cache_.clear(); }
+
+    /// How often a file was read into an asset, by resource path, and the time it took: a path read
+    /// more than once was forgotten and loaded again.
+    struct Reads {
+        int count = 0;
+        double seconds = 0;
+    };
+    const std::map<std::string, Reads>& reads() const { return reads_; }
 
     /// A resource path stays inside the roots: relative, '/'-separated, no "." or ".." parts.
     static bool isValidPath(const std::string& path);
@@ -100,6 +108,7 @@ private:
     std::vector<std::filesystem::path> roots_;
     std::map<std::type_index, LoaderEntry> loaders_;
     std::map<std::string, std::shared_ptr<Asset>> cache_;  // by "path" (one asset per path)
+    std::map<std::string, Reads> reads_;
 };
 
 }  // namespace eng

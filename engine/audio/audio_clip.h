@@ -18,6 +18,7 @@ class AudioClip : public Asset {
 public:
     /// `channels` is 1 or 2 and `sampleRate` positive; `samples` holds whole frames.
     AudioClip(std::vector<std::int16_t> samples, int channels, int sampleRate);
+    bool keptOnceRead() const override { return true; }
 
     /// A clip of a file libsndfile can read, its header checked now. Null with `error` naming
     /// `name` if it cannot be read, or if the sound is empty or has more than two channels.

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace eng {
@@ -48,6 +50,14 @@ void Log::write(LogLevel level, std::string_view message) {
     LogRecord record{level, std::string(message)};
     auto sinks = s.sinks;  // a sink may add or remove sinks
     for (auto& [id, sink] : sinks) sink(record);
+}
+
+bool Log::timingWanted() {
+    static const bool wanted = [] {
+        const char* v = std::getenv("ST_TIMING");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    return wanted;
 }
 
 int Log::addSink(Sink sink) {

@@ -29,6 +29,13 @@ public:
     static void warning(std::string_view message) { write(LogLevel::Warning, message); }
     static void error(std::string_view message) { write(LogLevel::Error, message); }
     static void write(LogLevel level, std::string_view message);
+    /// Whether timing lines are wanted: the environment variable ST_TIMING is set and not "0". Off
+    /// by default; read once.
+    static bool timingWanted();
+    /// An info line "timing: MESSAGE" when timing lines are wanted.
+    static void timing(std::string_view message) {
+        if (timingWanted()) info("timing: " + std::string(message));
+    }
 
     /// Adds a sink; returns an id for removeSink.
     static int addSink(Sink sink);

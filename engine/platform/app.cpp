@@ -1,10 +1,12 @@
 #include "engine/platform/app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <system_error>
 
 #include "engine/assets/content.h"
@@ -128,9 +130,79 @@ std::string recordingHeader(const std::vector<std::string>& args) {
            started + "\n";
 }
 
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The start-up's timing lines (ST_TIMING): each step's milliseconds and the total since the run
+// began.
+class StartTimer {
+public:
+    void step(const std::string& what) {
+        if (!Log::timingWanted()) return;
+        Log::timing(what + " " + std::to_string(millisSince(last_)) + " ms (at " +
+                    std::to_string(millisSince(began_)) + " ms)");
+        last_ = Clock::now();
+    }
+
+private:
+    Clock::time_point began_ = Clock::now(), last_ = began_;
+};
+
+// What the content reads of the first scene cost, by the first part of their paths ("Atlas",
+// "Prefab", ...).
+void logContentReads(const Resources& resources) {
+    std::map<std::string, Resources::Reads> byFolder;
+    for (const auto& [path, read] : resources.reads()) {
+        Resources::Reads& sum = byFolder[path.substr(0, path.find('/'))];
+        sum.count += read.count;
+        sum.seconds += read.seconds;
+    }
+    std::string line = "content read:";
+    for (const auto& [folder, read] : byFolder)
+        line += " " + folder + " " + std::to_string(read.count) + " files " +
+                std::to_string(read.seconds * 1000) + " ms;";
+    Log::timing(line);
+}
+
+// Frame times around scene loads (ST_TIMING): the frame that loads a scene and the few after it,
+// and any frame slower than a 60 Hz frame.
+class FrameTimer {
+public:
+    explicit FrameTimer(Engine& engine) {
+        if (Log::timingWanted())
+            engine.sceneLoaded().subscribe([this](Scene& scene, LoadMode) {
+                loaded_ = scene.name();
+                after_ = 0;
+            });
+    }
+    void begin() { began_ = Clock::now(); }
+    void end(long frame) {
+        if (!Log::timingWanted()) return;
+        const double ms = millisSince(began_);
+        const bool near = after_ >= 0 && after_ <= kFramesAfter;
+        if (near || ms > kFrameMs)
+            Log::timing("frame " + std::to_string(frame) + " " + std::to_string(ms) + " ms" +
+                        (after_ == 0 ? " loaded " + loaded_
+                         : near      ? " after " + loaded_
+                                     : ""));
+        if (after_ >= 0 && ++after_ > kFramesAfter) after_ = -1;
+    }
+
+private:
+    static constexpr int kFramesAfter = 3;
+    static constexpr double kFrameMs = 1000.0 / 60;
+    Clock::time_point began_;
+    std::string loaded_;
+    int after_ = -1;
+};
+
 }  // namespace
 
 int runApp(int argc, char** argv, const GameHooks& hooks) {
+    StartTimer started;
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     ParseResult parsed = parseOptions(args);
     if (!parsed.ok()) return usageError(parsed.error);
@@ -190,6 +262,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
             Log::error(err);
             return 1;
         }
+        started.step("window opened");
     }
 
     Engine engine;
@@ -206,6 +279,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     platform.adsMode = options.ads;
     if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
     Resources::of(engine).setRoots(contentRoots(options));
+    started.step("engine and preferences");
 
     engine.addModule(std::make_shared<UiModule>());
     std::string renderError;
@@ -216,9 +290,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
     engine.addModule(renderer);
+    started.step("renderer");
     // Always there, hidden unless asked for, so F3 can bring it up in any run.
     DebugOverlay::addTo(engine, *renderer)->setShown(options.overlay);
     engine.addModule(AudioModule::forRun(options.headless));
+    started.step("audio device");
     if (windowed) window.attach(engine);
     if (hooks.registerTypes) hooks.registerTypes(ComponentRegistry::of(engine));
 
@@ -226,6 +302,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         Log::error(err);
         return 1;
     }
+    started.step("build list");
     std::string first = options.scene.empty() ? engine.buildScenes().front() : options.scene;
     if (engine.buildIndexOf(first) < 0) {
         std::string known;
@@ -234,6 +311,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     }
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
     if (std::string err = engine.loadSceneNow(first); !err.empty()) return 1;  // logged with its cause
+    started.step("first scene loaded");
 
     const float scriptFrameSeconds =
         windowed ? 1.0f / std::max(1, engine.time().targetFrameRate()) : kHeadlessFrameSeconds;
@@ -244,6 +322,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         engine.appPaused().subscribe([&recorder](bool paused) {
             if (recorder) recorder->recordPause(paused);
         });
+    FrameTimer frameTimer(engine);
+    long ran = 0;  // every frame, with or without --frames
     int exitCode = 0;
     for (long frame = 0;;) {
         if (windowed && !window.pumpEvents(engine)) break;  // the player closed the window
@@ -260,7 +340,19 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         if (autoplay) autoplay->beforeFrame(engine);
         // What reaches the engine after every source has acted is what a replay must give it.
         if (recorder) recorder->recordFrame(engine.input(), engine.screen());
+        frameTimer.begin();
         engine.frame(windowed ? window.frameSeconds(engine.time().targetFrameRate()) : kHeadlessFrameSeconds);
+        frameTimer.end(ran);
+        if (ran++ == 0 && Log::timingWanted()) {
+            logContentReads(Resources::of(engine));
+            started.step("first frame");
+            // The monotonic clock's reading: a launcher that read it before starting the process
+            // measures the whole start-up, the loading of the libraries included.
+            Log::timing(
+                "first frame done at monotonic " +
+                std::to_string(std::chrono::duration<double>(Clock::now().time_since_epoch()).count()) +
+                " s");
+        }
         if (options.frames && ++frame >= *options.frames) break;
         if (windowed) window.pace(engine.time().targetFrameRate());
     }

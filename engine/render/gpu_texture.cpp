@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/render/pixel_pack.h"
 
@@ -25,6 +28,7 @@ std::shared_ptr<GpuTexture> GpuTexture::read(SDL_Renderer* renderer, const std::
                                              std::shared_ptr<void>& slot, const std::filesystem::path& file) {
     auto held = std::static_pointer_cast<GpuTexture>(slot);
     if (held && held->madeBy(token)) return held->get() ? held : nullptr;
+    const auto began = std::chrono::steady_clock::now();
     // The build's pack of the picture when there is one: it reads several times faster.
     std::shared_ptr<GpuTexture> made = loadPixelPack(renderer, file, token, true);
     if (!made)
@@ -37,6 +41,13 @@ std::shared_ptr<GpuTexture> GpuTexture::read(SDL_Renderer* renderer, const std::
         made = std::make_shared<GpuTexture>(nullptr, 0, 0, token);  // remembered, so reported once
     }
     slot = made;
+    readCount_++;
+    if (Log::timingWanted())
+        Log::timing(
+            "picture " + file.filename().string() + " read in " +
+            std::to_string(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count()) +
+            " ms");
     return made->get() ? made : nullptr;
 }
 

@@ -36,11 +36,14 @@ public:
     /// PNG. Null, the failure logged once, when it cannot be read.
     static std::shared_ptr<GpuTexture> read(SDL_Renderer* renderer, const std::shared_ptr<char>& token,
                                             std::shared_ptr<void>& slot, const std::filesystem::path& file);
+    /// Pictures read from their files so far, in the whole process.
+    static long readCount() { return readCount_; }
 
 private:
     SDL_Texture* texture_;
     int width_, height_;
     std::weak_ptr<char> owner_;
+    static inline long readCount_ = 0;
 };
 
 }  // namespace eng

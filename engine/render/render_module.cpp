@@ -4,11 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -23,7 +25,10 @@ namespace eng {
 
 RenderModule::RenderModule(Engine& engine) : engine_(engine) {}
 
-RenderModule::~RenderModule() { dropRenderer(); }
+RenderModule::~RenderModule() {
+    finishWrites(true);
+    dropRenderer();
+}
 
 void RenderModule::dropRenderer() {
     token_.reset();  // textures of this renderer must not free themselves after it
@@ -259,15 +264,16 @@ std::optional<Vec2> RenderModule::screenPointOf(const SceneObject& object) {
     return std::nullopt;
 }
 
-bool RenderModule::screenshot(const std::string& path, std::string& error) {
-    FramePixels frame;
-    if (!readFrame(frame, error)) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
-                                                        frame.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = SDL_GetError();
-        return false;
-    }
+namespace {
+
+// Encodes `frame` as a PNG and writes it to `path`; the error, or empty. Touches no renderer, so it
+// may run on any thread.
+std::string writePng(const FramePixels& frame, const std::string& path) {
+    // The pixels are only read; SDL wants a writable pointer.
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.rgba.data()), frame.width,
+                                           frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return SDL_GetError();
     // Encoded in memory first: SDL_image writing to the file itself ignores a failure to close it,
     // so a full disk would pass unnoticed.
     std::string png;
@@ -291,18 +297,65 @@ bool RenderModule::screenshot(const std::string& path, std::string& error) {
         rc = IMG_SavePNG_RW(s, sink, 1);
     }
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        error = "cannot write '" + path + "': " + IMG_GetError();
-        return false;
-    }
+    if (rc != 0) return "cannot write '" + path + "': " + IMG_GetError();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(png.data(), static_cast<std::streamsize>(png.size()));
     out.close();
-    if (!out) {
-        error = "cannot write '" + path + "'";
-        return false;
+    if (!out) return "cannot write '" + path + "'";
+    return "";
+}
+
+}  // namespace
+
+bool RenderModule::screenshot(const std::string& path, std::string& error) {
+    FramePixels frame;
+    if (!readFrame(frame, error)) return false;
+    error = writePng(frame, path);
+    return error.empty();
+}
+
+struct RenderModule::PendingWrite {
+    std::function<void(const std::string&)> done;
+    std::thread thread;
+    std::string error;
+    std::atomic<bool> finished{false};
+};
+
+void RenderModule::screenshotSoon(const std::string& path,
+                                  std::function<void(const std::string& error)> done) {
+    FramePixels frame;
+    std::string error;
+    if (!window_ || !readFrame(frame, error)) {
+        if (error.empty()) screenshot(path, error);
+        if (done) done(error);
+        return;
     }
-    return true;
+    auto write = std::make_shared<PendingWrite>();
+    write->done = std::move(done);
+    PendingWrite* w = write.get();
+    write->thread = std::thread([w, frame = std::move(frame), path] {
+        w->error = writePng(frame, path);
+        w->finished = true;
+    });
+    writes_.push_back(std::move(write));
+}
+
+void RenderModule::finishWrites(bool wait) {
+    // Taken out first: a callback may ask for another picture.
+    std::vector<std::shared_ptr<PendingWrite>> ready;
+    std::erase_if(writes_, [&](const std::shared_ptr<PendingWrite>& w) {
+        if (!wait && !w->finished) return false;
+        w->thread.join();
+        ready.push_back(w);
+        return true;
+    });
+    for (auto& w : ready)
+        if (w->done) w->done(w->error);
+}
+
+void RenderModule::onLateFrame(Engine& engine) {
+    (void)engine;
+    if (!writes_.empty()) finishWrites(false);
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ public:
     void onRender(Engine& engine) override;
     bool screenshot(const std::string& path, std::string& error) override;
     bool canScreenshot() const override { return true; }
+    /// Like screenshot, but in a window the frame is only read now; the PNG is made and written on
+    /// a thread of its own, so the frame does not wait for it (tens of milliseconds). `done` is
+    /// called on the main thread with the error, empty once written: in a window at the late frame
+    /// step of a later frame (or when the renderer goes), headless at once.
+    void screenshotSoon(const std::string& path, std::function<void(const std::string& error)> done);
+    void onLateFrame(Engine& engine) override;
     /// Through the camera that draws the object's layer.
     std::optional<Vec2> screenPointOf(const SceneObject& object) override;
 
@@ -89,6 +96,7 @@ private:
     void drawFrame(Engine& engine, bool present);
     void readPicturesOf(const Scene& scene);
     void dropRenderer();
+    void finishWrites(bool wait);
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -105,6 +113,8 @@ private:
     double presentSeconds_ = 0;
     std::vector<std::weak_ptr<ScreenOverlay>> overlays_;
     std::shared_ptr<char> token_;  // textures made by this renderer watch it
+    struct PendingWrite;
+    std::vector<std::shared_ptr<PendingWrite>> writes_;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -100,8 +101,14 @@ TTF_Font* FontLibrary::font(int pixelSize, const std::string& language) {
     int face = collection_ || path_.empty() ? faceFor(language) : 0;
     auto it = faces_.find(face);
     if (it == faces_.end()) {
+        const auto began = std::chrono::steady_clock::now();
         TTF_Font* opened =
             path_.empty() ? openFirst(face) : TTF_OpenFontIndex(path_.c_str(), kOpenSize, face);
+        Log::timing(
+            "font face " + std::to_string(face) + " of " + path_ + " opened in " +
+            std::to_string(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count()) +
+            " ms");
         if (failed_) return nullptr;
         if (opened) {
             owned_.push_back(opened);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/gpu_texture.h"
+#include "engine/render/render_module.h"
 #include "tests/app/game_run.h"
 
 namespace st::test {
@@ -45,6 +47,36 @@ TEST_F(SceneNavigatorTest, ARouteOfScenesCountsTitleLeavesAndSavesBeforeEachChan
         EXPECT_EQ(loaded.back(), s.sceneNo);
     }
     EXPECT_EQ(loaded.size(), std::size(route));
+}
+
+// Leaving a scene drops cached content nothing holds, but not atlases and clips: going back and forth between
+// scenes, drawn every frame, reads each atlas, its picture and each clip once.
+TEST_F(SceneNavigatorTest, ARouteThereAndBackReadsEachAtlasPictureAndClipOnce) {
+    std::string error;
+    auto renderer = eng::RenderModule::headless(engine(), error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->setDrawEveryFrame(true);
+    engine().addModule(renderer);
+    start();
+    frames(2);
+    const long picturesBefore = eng::GpuTexture::readCount();
+    for (const char* to :
+         {"Collection", "Title", "Gacha", "Title", "Game", "Result", "Title", "Collection", "Title"}) {
+        SceneNavigator::Instance()->MoveScene(to);
+        frames(3);
+        ASSERT_EQ(SceneNavigator::Instance()->CurrentSceneName(), to);
+    }
+    int atlases = 0, clips = 0;
+    for (const auto& [path, read] : eng::Resources::of(engine()).reads()) {
+        if (path.starts_with("Atlas/") || path.starts_with("Audio/")) {
+            EXPECT_EQ(read.count, 1) << path << " was read again";
+            (path.starts_with("Atlas/") ? atlases : clips)++;
+        }
+    }
+    EXPECT_GE(atlases, 4);
+    EXPECT_GE(clips, 10);
+    // The pictures of the scenes met after the start, not those of the title again.
+    EXPECT_LE(eng::GpuTexture::readCount() - picturesBefore, atlases);
 }
 
 TEST_F(SceneNavigatorTest, TheDemoScenesGoBackToTheTitleThroughTheNavigator) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -224,6 +225,47 @@ TEST_F(DisplayWindowTest, AHeadlessScreenshotMatchesTheWindowsPictureOfTheSameFr
     // Renderers filter edges and glyphs a little differently; the pictures agree everywhere else.
     EXPECT_LT(meanDifference(a, b, {0, 0, a.width, a.height}), 1.5);
     EXPECT_LT(far, a.width * a.height * 3 * 15 / 1000);
+}
+
+// The frame that asks for the picture does not wait for the PNG: it is written beside the frames and
+// reported in a later one, a failure with its cause.
+TEST_F(DisplayWindowTest, AWindowWritesAScreenshotBesideTheFramesAndReportsItLater) {
+    Window window;
+    std::string error;
+    ASSERT_TRUE(window.open(360, 640, error)) << error;
+    eng::test::TestEngine engine;
+    eng::Resources::of(engine).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+    engine.addModule(std::make_shared<UiModule>());
+    auto renderer = RenderModule::forWindow(engine, window.sdl(), error);
+    ASSERT_TRUE(renderer) << error;
+    engine.addModule(renderer);
+    st::registerGameTypes(eng::ComponentRegistry::of(engine));
+    ASSERT_EQ(loadBuildList(engine), "");
+    ASSERT_EQ(engine.loadSceneNow("Basics"), "");
+    for (int i = 0; i < 5; i++) engine.frame(1.0f / 60);
+
+    test::TempDir dir;
+    struct Case {
+        std::filesystem::path path;
+        bool written;
+    };
+    for (const Case& c : {Case{dir / "shot.png", true}, Case{dir / "missing" / "shot.png", false}}) {
+        SCOPED_TRACE(c.path.string());
+        std::optional<std::string> reported;
+        renderer->screenshotSoon(c.path.string(), [&](const std::string& e) { reported = e; });
+        EXPECT_FALSE(reported) << "reported within the call";
+        for (int i = 0; i < 600 && !reported; i++) engine.frame(1.0f / 60);
+        ASSERT_TRUE(reported) << "never reported";
+        if (!c.written) {
+            EXPECT_NE(reported->find("cannot write"), std::string::npos) << *reported;
+            continue;
+        }
+        EXPECT_EQ(*reported, "");
+        test::Picture shot;
+        ASSERT_TRUE(test::readPng(c.path, shot));
+        EXPECT_EQ(shot.width, engine.screen().width);
+        EXPECT_EQ(shot.height, engine.screen().height);
+    }
 }
 
 TEST_F(DisplayWindowTest, AWindowReadsAScenesPicturesAsItLoads) {

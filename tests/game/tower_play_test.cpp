@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,56 @@ TEST_F(TowerPlay, ATapBreaksTheBlockUnderItAndScoreAndCoinsCountUp) {
     EXPECT_EQ(manager()->Coin(), 11);
     EXPECT_EQ(UserData::coinCount(), 11);
     EXPECT_EQ(g._destinateScore, 5);
+}
+
+// The press reaches the game in the frame it arrives in: by the end of that one frame the block is
+// gone from its chunk and from the scene, and its effect has begun. A tap shorter than a
+// frame (pressed and released before the frame runs) counts as well.
+TEST_F(TowerPlay, APressBreaksItsBlockWithinTheFrameItArrivesIn) {
+    struct Case {
+        const char* name;
+        bool releasedBeforeTheFrame;
+        bool lowestOnScreen;  // else the first block of the top chunk
+    };
+    for (const Case& c :
+         {Case{"top block, held", false, false}, Case{"top block, released at once", true, false},
+          Case{"lowest block on the screen", false, true}}) {
+        SCOPED_TRACE(c.name);
+        startPlay(0, 0);
+        Game& g = *game();
+        TileSprite* block = c.lowestOnScreen ? nullptr : topBlock();
+        float lowest = -1;
+        if (c.lowestOnScreen)
+            for (auto& chunk : g.patterns)
+                for (auto& t : chunk->tiles) {
+                    auto at = t ? engine().screenPointOf(t->object()) : std::nullopt;
+                    if (at && at->y < engine().screen().height - 40 && at->y > lowest) {
+                        lowest = at->y;
+                        block = t.get();
+                    }
+                }
+        ASSERT_TRUE(block);
+        eng::Ref<TileSprite> ref(block);
+        const eng::SceneObject* point = block->object().find("Tap");
+        auto at = engine().screenPointOf(point ? *point : block->object());
+        ASSERT_TRUE(at);
+        const int before = liveBlocks();
+        const bool coin = block->tileId == "coin";
+        const int scoreBefore = g._destinateScore, coinsBefore = g._destinateCoin;
+        engine().input().press(*at);
+        if (c.releasedBeforeTheFrame) engine().input().release(*at);
+        frames(1);
+        EXPECT_FALSE(ref) << "the block outlived the frame of its press";
+        EXPECT_EQ(liveBlocks(), before - 1);
+        for (auto& chunk : game()->patterns)
+            for (auto& t : chunk->tiles) EXPECT_TRUE(t) << "a chunk keeps a freed block";
+        EXPECT_EQ(g._destinateScore - scoreBefore, coin ? 0 : 5);
+        EXPECT_EQ(g._destinateCoin - coinsBefore, coin ? 1 : 0);
+        EXPECT_NE(engine().findFirst<Broken>(), nullptr);
+        if (!c.releasedBeforeTheFrame) engine().input().release(*at);
+        frames(1);
+        EXPECT_EQ(liveBlocks(), before - 1) << "a held press broke a second block";
+    }
 }
 
 TEST_F(TowerPlay, ATapOnTheCharacterOrTheSkyBreaksNothing) {
