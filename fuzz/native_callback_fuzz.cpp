@@ -104,12 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lastInit;
     bool anyInit = false;
     for (const st::NativeCallback& c : callbacks) {
-        if (c.target == st::NativeTarget::RankingLabel && c.method == st::NativeCallbackName::UpdateRanking)
+        // Targets are found as the module finds them: by path.
+        eng::SceneObject* target = setup.engine.find(c.target);
+        if (target == &setup.rankLabel->object() && c.method == st::NativeCallbackName::UpdateRanking)
             if (std::optional<int> rank = st::RankingLabel::ParseRank(c.argument)) {
                 fuzz::check(*rank > 0, "a rank is positive");
                 if (best < 0 || *rank < best) best = *rank;
             }
-        if (c.target == st::NativeTarget::NativeManager && c.method == st::NativeCallbackName::OnInitNative) {
+        if (target == &st::AdManager::Instance()->object() &&
+            c.method == st::NativeCallbackName::OnInitNative) {
             lastInit = c.argument;
             anyInit = true;
         }
