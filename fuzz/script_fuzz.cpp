@@ -12,7 +12,7 @@ namespace {
 
 using Kind = eng::ScriptCommand::Kind;
 
-void checkCommands(const eng::ScriptParseResult& result, std::string_view text) {
+void checkCommands(const eng::ScriptParseResult& result) {
     if (!result.ok()) {
         fuzz::check(result.commands.empty(), "a failed parse keeps no commands");
         fuzz::check(result.errorLine > 0, "a bad line is named");
@@ -45,7 +45,6 @@ void checkCommands(const eng::ScriptParseResult& result, std::string_view text) 
             default: break;
         }
     }
-    (void)text;
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
 
     eng::ScriptParseResult parsed = eng::parseScript(text);
-    checkCommands(parsed, text);
+    checkCommands(parsed);
 
     eng::ScriptParseResult loaded = eng::loadScript(scratch.write("input.txt", text).string());
     fuzz::check(loaded.error == parsed.error && loaded.commands.size() == parsed.commands.size(),

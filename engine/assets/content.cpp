@@ -335,7 +335,8 @@ nlohmann::json writeObjectTree(const SceneObject& root, SaveContext& ctx) {
         json comps = json::array();
         for (const auto& c : o.components()) {
             if (c->isDestroyPending()) continue;
-            const TypeInfo* info = ComponentRegistry::of(o.engine()).find(typeid(*c));
+            const Component& component = *c;
+            const TypeInfo* info = ComponentRegistry::of(o.engine()).find(typeid(component));
             if (!info) continue;  // made in code only; a copy gets what its type's code adds
             json cj = ComponentRegistry::writeFields(*info, c.get(), ctx);
             cj["type"] = info->name;

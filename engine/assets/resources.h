@@ -104,7 +104,7 @@ private:
         Loader loader;
     };
 
-    Engine& engine_;
+    [[maybe_unused]] Engine& engine_;
     std::vector<std::filesystem::path> roots_;
     std::map<std::type_index, LoaderEntry> loaders_;
     std::map<std::string, std::shared_ptr<Asset>> cache_;  // by "path" (one asset per path)

@@ -36,7 +36,8 @@ void writeObject(const SceneObject& o, json& list) {
     ctx.forSnapshot = true;
     for (const auto& c : o.components()) {
         json cj = json::object();
-        const TypeInfo* info = ComponentRegistry::of(o.engine()).find(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* info = ComponentRegistry::of(o.engine()).find(typeid(component));
         if (info) cj = ComponentRegistry::writeFields(*info, c.get(), ctx);
         cj["type"] = ComponentRegistry::of(o.engine()).nameOf(*c);
         cj["enabled"] = c->enabled();
