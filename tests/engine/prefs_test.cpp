@@ -441,6 +441,47 @@ TEST(PrefStoreTest, KillDuringFlushLeavesOneWholeGeneration) {
     }
 }
 
+// The save journal: each save's values before the file is replaced, and its end once it is whole;
+// a save that fails has no end. A journal that cannot be written costs one error, never the save.
+TEST(PrefStoreTest, TheSaveJournalRecordsEachSaveBeforeAndAfterItIsWritten) {
+    TempDir dir;
+    const fs::path journal = dir / "journal.jsonl";
+    PrefStore store(dir / "prefs.dat");
+    store.setJournal(journal);
+    store.setInt("coins", 10);
+    ASSERT_TRUE(store.flush());
+    store.setInt("coins", 60);
+    ASSERT_TRUE(store.flush());
+    // A folder with something in it where the file should be: the rename onto it fails.
+    fs::create_directories(dir / "taken" / "inside");
+    store.useFile(dir / "taken");
+    store.setInt("coins", 110);
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.flush());
+    }
+    std::vector<json> lines;
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    const std::vector<json> expected = {
+        {{"begin", 1}, {"prefs", {{"coins", {{"slot", "int"}, {"raw", 10}}}}}},  {{"done", 1}},
+        {{"begin", 2}, {"prefs", {{"coins", {{"slot", "int"}, {"raw", 60}}}}}},  {{"done", 2}},
+        {{"begin", 3}, {"prefs", {{"coins", {{"slot", "int"}, {"raw", 110}}}}}},
+    };
+    EXPECT_EQ(lines, expected);
+
+    PrefStore unjournaled(dir / "other.dat");
+    unjournaled.setJournal(dir / "missing" / "journal.jsonl");
+    LogCapture log;
+    unjournaled.setInt("coins", 1);
+    EXPECT_TRUE(unjournaled.flush());
+    EXPECT_TRUE(unjournaled.flush());
+    EXPECT_EQ(log.count(LogLevel::Error, "cannot write the save journal"), 1);
+    PrefStore saved(dir / "other.dat");
+    ASSERT_TRUE(saved.load());
+    EXPECT_EQ(saved.getInt("coins"), 1);
+}
+
 TEST(PrefDumpTest, DumpsEverySlotAndMarksWhatJsonCannotHold) {
     PrefStore store{fs::path()};
     store.setInt("best", -120);
