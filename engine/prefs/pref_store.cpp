@@ -275,6 +275,23 @@ std::vector<std::string> PrefStore::keys() const {
     return out;
 }
 
+int PrefStore::removeUnfinishedSaves() {
+    if (file_.empty()) return 0;
+    const std::string prefix = file_.filename().string() + ".tmp-";
+    std::filesystem::path folder = file_.parent_path().empty() ? "." : file_.parent_path();
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) removed++;
+    }
+    if (removed > 0)
+        Log::info("removed " + std::to_string(removed) + " unfinished saves beside " +
+                  inQuotes(file_.string()));
+    return removed;
+}
+
 bool PrefStore::flush() {
     if (file_.empty()) {
         Log::error("cannot save preferences: the store has no file");

@@ -51,6 +51,11 @@ public:
     /// In byte order.
     std::vector<std::string> keys() const;
 
+    /// Removes what saves cut short left beside the file (its temporary copies, "<name>.tmp-…"),
+    /// which nothing else ever reads; returns how many. For the game's start: a second process
+    /// saving into the same folder at that moment would lose that save.
+    int removeUnfinishedSaves();
+
     /// Writes the store to its file atomically and durably. On failure logs an error, returns false
     /// and leaves the old file as it was.
     bool flush();

@@ -482,6 +482,33 @@ TEST(PrefStoreTest, TheSaveJournalRecordsEachSaveBeforeAndAfterItIsWritten) {
     EXPECT_EQ(saved.getInt("coins"), 1);
 }
 
+// A save cut short by a kill leaves its temporary copy; the next start removes those copies and
+// nothing else: not another file's, not a copy moved aside, not a folder or a link of that name.
+TEST(PrefStoreTest, TheStartRemovesTheCopiesOfSavesCutShortAndNothingElse) {
+    TempDir dir;
+    PrefStore store(dir / "prefs.dat");
+    store.setInt("coins", 5);
+    ASSERT_TRUE(store.flush());
+    for (const char* name : {"prefs.dat.tmp-a1b2c3", "prefs.dat.tmp-d4e5f6", "other.dat.tmp-a1b2c3",
+                             "prefs.dat.corrupt-20260101-000000", "prefs.dat.before-load"})
+        writeBytes(dir / name, "STPF");
+    fs::create_directory(dir / "prefs.dat.tmp-folder");
+    fs::create_symlink(dir / "other.dat.tmp-a1b2c3", dir / "prefs.dat.tmp-link");
+
+    EXPECT_EQ(store.removeUnfinishedSaves(), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.dat.tmp-a1b2c3", "prefs.dat", "prefs.dat.before-load",
+                                              "prefs.dat.corrupt-20260101-000000", "prefs.dat.tmp-folder",
+                                              "prefs.dat.tmp-link"}));
+    EXPECT_EQ(store.removeUnfinishedSaves(), 0);
+    PrefStore saved(dir / "prefs.dat");
+    ASSERT_TRUE(saved.load());
+    EXPECT_EQ(saved.getInt("coins"), 5);
+}
+
 TEST(PrefDumpTest, DumpsEverySlotAndMarksWhatJsonCannotHold) {
     PrefStore store{fs::path()};
     store.setInt("best", -120);
