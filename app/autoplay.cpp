@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_module.h"
 #include "game/game.h"
 #include "game/hexa.h"
@@ -26,6 +30,7 @@ namespace {
 
 // Mixed into --seed so the player's draws are not a copy of the game's own sequence.
 constexpr std::uint64_t kSeedSalt = 0x5eed'a070'b1a7ull;
+constexpr std::uint64_t kErrandSalt = 0xe44a'0d5e'edull;
 
 bool onScreen(eng::Vec2 p, const eng::Screen& screen) {
     return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(screen.width) &&
@@ -79,7 +84,11 @@ const eng::SceneObject& tapPointOf(const eng::SceneObject& block) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Settings settings) : random_(settings.seed ^ kSeedSalt), settings_(settings) {}
+AutoPlayer::AutoPlayer(Settings settings)
+    : random_(settings.seed ^ kSeedSalt), errandRandom_(settings.seed ^ kErrandSalt), settings_(settings) {
+    nextErrand_ = errandRandom_.rangeExclusive(0, static_cast<int>(std::size(kErrandButtons)));
+    playsBeforeErrand_ = errandRandom_.rangeInclusive(kFewestPlaysBetweenErrands, kMostPlaysBetweenErrands);
+}
 
 std::optional<eng::Vec2> AutoPlayer::buttonPoint(eng::Engine& engine, const std::string& path) const {
     eng::SceneObject* button = engine.find(path);
@@ -151,6 +160,9 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseButton(eng::Engine& engine) 
     }
     decidedFor_.clear();  // no offer up: the next one is drawn afresh
     if (findGame(engine)) return std::nullopt;
+    if (auto t = chooseErrandButton(engine)) return t;
+    if (playsSinceErrand_ >= playsBeforeErrand_ && shown(engine.find("Canvas/Retry")))
+        if (auto t = target(kErrandButtons[nextErrand_])) return t;
     if (auto t = target("Canvas/Retry")) return t;
     // A cleared mission offers the next stage in place of a retry.
     if (auto t = target("Canvas/Next")) return t;
@@ -160,6 +172,48 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseButton(eng::Engine& engine) 
     for (const char* path : {"Canvas/Mode/Buttons/Normal", "Canvas/Challenge/30s", "Canvas/Mission/Back"})
         if (auto t = target(path)) return t;
     return std::nullopt;
+}
+
+std::optional<AutoPlayer::Target> AutoPlayer::chooseErrandButton(eng::Engine& engine) {
+    auto target = [&](const std::string& path) -> std::optional<Target> {
+        if (auto p = buttonPoint(engine, path)) return Target{path, *p, false};
+        return std::nullopt;
+    };
+    const bool inMachine = shown(engine.find("Canvas/Machine/Body"));
+    const bool inCollection = !inMachine && shown(engine.find("Canvas/Tabs"));
+    if (!inMachine && !inCollection) {
+        drawPressedAt_ = -1;
+        drawClosed_ = false;
+        tabSwitched_ = false;
+        return std::nullopt;
+    }
+    if (inCollection) {
+        if (!tabSwitched_)
+            if (auto t = target("Canvas/Tabs/TabSkin")) return t;
+        if (auto t = target("Canvas/Back")) return t;
+        return Target{"", {}, false};
+    }
+    // The close button fades in last; until it is all there the draw's pop-up is still opening.
+    const std::string close = "Canvas/ResultPopUp/Panel/Close";
+    if (shown(engine.find("Canvas/ResultPopUp"))) {
+        const eng::SceneObject* button = engine.find(close);
+        const eng::Graphic* picture = button ? button->getComponent<eng::Graphic>() : nullptr;
+        if (!picture || picture->alpha() >= 0.99f)
+            if (auto t = target(close)) return t;
+        return Target{"", {}, false};
+    }
+    if (drawPressedAt_ < 0) {
+        const eng::SceneObject* coins = engine.find("Canvas/Coin/Label");
+        const eng::Label* label = coins ? coins->getComponent<eng::Label>() : nullptr;
+        int owned = 0;
+        if (label) owned = std::atoi(label->text.c_str());
+        if (owned >= kDrawPrice)
+            if (auto t = target("Canvas/Machine/Body")) return t;
+    } else if (!drawClosed_ && frame_ - drawPressedAt_ < kMostDrawFrames) {
+        return Target{"", {}, false};  // the capsule is on its way
+    }
+    if (auto t = target("Canvas/Back")) return t;
+    return Target{"", {}, false};
 }
 
 std::optional<AutoPlayer::Target> AutoPlayer::chooseBlock(eng::Engine& engine, Game& game) {
@@ -268,6 +322,22 @@ void AutoPlayer::press(eng::Engine& engine, const Target& target) {
     }
     taps_++;
     lastTarget_ = (target.block ? "block " : "button ") + target.what;
+    if (target.block) return;
+    if (target.what == "Canvas/Retry" || target.what == "Canvas/Next") {
+        playsSinceErrand_++;
+    } else if (playsSinceErrand_ >= playsBeforeErrand_ && target.what == kErrandButtons[nextErrand_]) {
+        playsSinceErrand_ = 0;
+        playsBeforeErrand_ =
+            errandRandom_.rangeInclusive(kFewestPlaysBetweenErrands, kMostPlaysBetweenErrands);
+        nextErrand_ = (nextErrand_ + 1) % static_cast<int>(std::size(kErrandButtons));
+    } else if (target.what == "Canvas/Machine/Body") {
+        drawPressedAt_ = frame_;
+        draws_++;
+    } else if (target.what == "Canvas/ResultPopUp/Panel/Close") {
+        drawClosed_ = true;
+    } else if (target.what == "Canvas/Tabs/TabSkin") {
+        tabSwitched_ = true;
+    }
 }
 
 void AutoPlayer::beforeFrame(eng::Engine& engine) {

@@ -31,6 +31,12 @@ class Hexa;
 /// a block under the character once it is nearly at rest (the tutorial's next block in a
 /// tutorial); the result screen's retry; the title's start. Buttons are tapped once they have
 /// stayed in place a moment (pop-ups scale in). Missing objects mean nothing to do.
+///
+/// Every few results (2 to 4, seeded) it runs an errand instead of the retry, taking the capsule
+/// machine, the collection and the title in turn, so a long run goes through every scene: in the
+/// machine a draw when the coins label shows enough, the result pop-up's close once it has faded
+/// in, then back; in the collection the skin tab, then back; home to the title, whose start leads
+/// through mode select.
 class AutoPlayer : public eng::FrameInputSource {
 public:
     struct Settings {
@@ -53,6 +59,16 @@ public:
     static constexpr float kEdgeCentreX = 96;
     /// How often it takes the second-best block instead of the best.
     static constexpr float kSecondChoiceChance = 0.15f;
+    /// The result's buttons the errands take, in turn.
+    static constexpr const char* kErrandButtons[] = {"Canvas/Gacha", "Canvas/Collection", "Canvas/Home"};
+    /// Results between errands: this many at least ...
+    static constexpr int kFewestPlaysBetweenErrands = 2;
+    /// ... and at most.
+    static constexpr int kMostPlaysBetweenErrands = 4;
+    /// Coins a capsule draw costs.
+    static constexpr int kDrawPrice = 50;
+    /// A draw whose pop-up has not come within this many frames missed; the machine is left.
+    static constexpr long kMostDrawFrames = 900;
 
     explicit AutoPlayer(Settings settings);
 
@@ -62,6 +78,8 @@ public:
     long taps() const { return taps_; }
     /// What the last press was at ("block Game/Pattern_3/B02", "button Canvas/Retry"), for logs.
     const std::string& lastTarget() const { return lastTarget_; }
+    /// Draws started in the capsule machine so far.
+    long draws() const { return draws_; }
 
 private:
     struct Target {
@@ -72,6 +90,8 @@ private:
 
     std::optional<Target> chooseButton(eng::Engine& engine);
     std::optional<Target> chooseBlock(eng::Engine& engine, Game& game);
+    /// In the capsule machine or the collection, what to press next; nullopt elsewhere.
+    std::optional<Target> chooseErrandButton(eng::Engine& engine);
     /// The screen point of an interface button, when it is active, shown, and the topmost target there.
     std::optional<eng::Vec2> buttonPoint(eng::Engine& engine, const std::string& path) const;
     /// The play's `Game`, or null outside a play.
@@ -81,6 +101,9 @@ private:
     void press(eng::Engine& engine, const Target& target);
 
     eng::Random random_;
+    // The errands draw from their own source, so the blocks chosen in a play stay those of a
+    // run without errands.
+    eng::Random errandRandom_;
     Settings settings_;
     long frame_ = 0;
     long lastPress_ = -kTapGapFrames;
@@ -97,7 +120,17 @@ private:
     std::string decidedFor_;
     bool decision_ = false;
     long taps_ = 0;
+    long draws_ = 0;
     std::string lastTarget_;
+    // Results left by a retry (or next) since the last errand, how many are due before the next,
+    // and which of kErrandButtons the next errand takes.
+    int playsSinceErrand_ = 0;
+    int playsBeforeErrand_ = kFewestPlaysBetweenErrands;
+    int nextErrand_ = 0;
+    // What this visit of the machine or the collection has done; cleared on leaving it.
+    long drawPressedAt_ = -1;
+    bool drawClosed_ = false;
+    bool tabSwitched_ = false;
 };
 
 /// The GameHooks::makeAutoplay of the game: seeded from --seed, videos taken only with --ads watch.

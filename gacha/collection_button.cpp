@@ -95,8 +95,11 @@ void CollectionButton::OnBallFrameClick() {
         return;
     }
     if (MainGridController* grid = MainGridController::Instance()) grid->disableCurrentSelection();
-    UserData::setCurrentPlayer(_ballFrameIndex);
-    UserData::setLastUsePlayer(_ballFrameIndex);
+    {
+        UserData::SaveTogether choice;
+        UserData::setCurrentPlayer(_ballFrameIndex);
+        UserData::setLastUsePlayer(_ballFrameIndex);
+    }
     setMark(object(), true);
 }
 

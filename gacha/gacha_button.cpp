@@ -3,6 +3,7 @@
 #include "app/frame/scene_navigator.h"
 #include "audio/se_manager.h"
 #include "data/constants/audio_name.h"
+#include "data/constants/scene_name.h"
 #include "data/user/user_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -48,7 +49,9 @@ void GachaButton::OnBackToPrevSceneClick() {
     UserData::setCurrentScene(MapReturnPage(UserData::getCurrentScene()));
     SceneNavigator* navigator = SceneNavigator::Instance();
     if (!navigator) return;
-    navigator->MoveScene(navigator->BeforeSceneName());
+    // A machine opened first (tools, tests) has no scene before it: the title is the way out.
+    const std::string before = navigator->BeforeSceneName();
+    navigator->MoveScene(before.empty() ? std::string(SceneName::TITLE) : before);
 }
 
 void GachaButtonClick::OnClick() {

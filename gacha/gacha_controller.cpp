@@ -184,13 +184,18 @@ void GachaController::playGachaMachine() {
     if (tapSQN) tapSQN->pause();
     SetAlpha(_tapSprite, 0);
 
-    _totalCoin -= GACHA_CONDITION_COIN;
-    showCoins();
-    UserData::coinCount(_totalCoin);
+    {
+        // The coins and the character they buy reach the disk in one save: a kill in between must
+        // not keep the payment without the draw.
+        UserData::SaveTogether draw;
+        _totalCoin -= GACHA_CONDITION_COIN;
+        showCoins();
+        UserData::coinCount(_totalCoin);
 
-    const int index = RandomBall();
-    eng::Log::info("playGachaMachine - " + std::to_string(index));
-    changeBallSpriteFrame(index);
+        const int index = RandomBall();
+        eng::Log::info("playGachaMachine - " + std::to_string(index));
+        changeBallSpriteFrame(index);
+    }
     startAnimation();
     eng::Log::info("playGachaMachine-End");
 }

@@ -45,6 +45,7 @@ void SkinPopup::YesDidTouched() {
         eng::Log::error("SkinPopup: no skin " + std::to_string(skinId));
         return;
     }
+    UserData::SaveTogether purchase;  // the price, the skin and its character in one save
     UserData::coinCount(coins - SkinRule::PRICE);
     if (CommonNativeManager* native = CommonNativeManager::Instance())
         native->ReportToFlurry("StageUnlock_" + std::to_string(GetTotalSkin() + 1));

@@ -26,6 +26,9 @@ constexpr SkinCharacterSwap kSwaps[] = {{2, 46, 37}, {3, 47, 38}, {4, 48, 39}};
 
 void TitleController::MigrateUnlocks() {
     if (!UserData::isFirstVersion()) return;
+    // The marker that it ran and what it changed in one save: a kill in between would leave the
+    // marker without the swaps, and it never runs again.
+    UserData::SaveTogether migration;
     UserData::setIsFirstVersion();
     for (const SkinCharacterSwap& s : kSwaps) {
         if (!UserData::isUnlockSkin(s.skin)) continue;

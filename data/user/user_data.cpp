@@ -55,9 +55,20 @@ eng::PrefStore& store() { return PrefsUtility::Store(); }
 
 std::int32_t readInt(const std::string& key, std::int32_t def) { return PrefsUtility::Load(key, def); }
 
+// Open SaveTogether scopes, and whether a flush waits for the last of them to end.
+int togetherDepth = 0;
+bool flushWaiting = false;
+
+void flush() {
+    if (togetherDepth > 0)
+        flushWaiting = true;
+    else
+        store().flush();
+}
+
 void writeFlushed(const std::string& key, std::int32_t value) {
     store().setInt(key, value);
-    store().flush();
+    flush();
 }
 
 bool sameValue(const eng::PrefStore& s, const std::string& a, const std::string& b) {
@@ -115,12 +126,20 @@ void UserData::ResetState() {
     OnChangeMuteSetting = eng::Event<bool>::withEmptyHandler();
 }
 
+UserData::SaveTogether::SaveTogether() { togetherDepth++; }
+
+UserData::SaveTogether::~SaveTogether() {
+    if (--togetherDepth > 0 || !flushWaiting) return;
+    flushWaiting = false;
+    store().flush();
+}
+
 void UserData::Save() {
     store().setInt(PLAY_COUNT_KEY, PlayCount());
     PrefsUtility::Save(IS_MUTE_KEY, IsMute());
     PrefsUtility::Save(TIME_OF_PUSHED_HOUSEAD_BUTTON_KEY, TimeOfPushedHouseAdButton());
     PrefsUtility::SaveDict(HIGH_SCORE_KEY, HighScoreDict());
-    store().flush();
+    flush();
     eng::Log::info("UserData: the player data was saved");
 }
 

@@ -31,6 +31,17 @@ public:
     /// Raised with the new value whenever IsMute is assigned. Starts with one handler that does nothing.
     static inline eng::Event<bool> OnChangeMuteSetting = eng::Event<bool>::withEmptyHandler();
 
+    /// While one lives, the setters that flush only change the store, and the last one to end
+    /// flushes once: values that belong together (the coins of a draw and the character they bought)
+    /// reach the disk in one save, so a kill or a crash leaves all of them or none. Main thread only.
+    class SaveTogether {
+    public:
+        SaveTogether();
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+    };
+
     /// Writes the play count, the mute setting, the house-advertisement time and the best-score table
     /// (each loaded first if it never was, so every one is written), then flushes and logs.
     static void Save();

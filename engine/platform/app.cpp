@@ -271,6 +271,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (options.seed) engine.random().setSeed(*options.seed);
     PrefStore::of(engine).useFile(std::filesystem::path(dataDir) / "prefs.dat");
     PrefStore::of(engine).load();  // a failure is logged; the game starts with empty preferences
+    PrefStore::of(engine).removeUnfinishedSaves();  // left by a run killed while it saved
+    if (!options.saveJournal.empty()) PrefStore::of(engine).setJournal(options.saveJournal);
     PlatformInfo& platform = engine.platform();
     platform.headless = options.headless;
     platform.dataDir = dataDir;

@@ -28,6 +28,7 @@ enum class Flag {
     Ads,
     DumpPrefs,
     LoadPrefs,
+    SaveJournal,
     Help,
     Version,
 };
@@ -66,6 +67,8 @@ constexpr FlagInfo kFlags[] = {
     {Flag::DumpPrefs, "--dump-prefs", "", "", false, "print the stored preferences and exit"},
     {Flag::LoadPrefs, "--load-prefs", "", "FILE", false,
      "replace the stored preferences with FILE (the --dump-prefs form) and exit"},
+    {Flag::SaveJournal, "--save-journal", "", "FILE", false,
+     "append each save of the preferences to FILE, for the kill test (see docs/RELIABILITY.md)"},
     {Flag::Help, "--help", "-h", "", true, "print this help and exit"},
     {Flag::Version, "--version", "", "", true, "print the version and exit"},
 };
@@ -189,6 +192,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
             options.ads = value;
             return {};
         case Flag::LoadPrefs: options.loadPrefs = value; return {};
+        case Flag::SaveJournal: options.saveJournal = value; return {};
     }
     return {};
 }

@@ -41,6 +41,8 @@ struct Options {
     /// --ads: how the desktop stand-in for the ad network ends ads: "watch", "fail" or "none".
     std::string ads;
     bool dumpPrefs = false;
+    /// --save-journal FILE: record every save of the preferences in FILE (PrefStore::setJournal).
+    std::string saveJournal;
     /// --load-prefs FILE: restore the preferences from FILE (the --dump-prefs form) and exit.
     std::string loadPrefs;
     bool help = false;

@@ -1,6 +1,10 @@
 #include "engine/prefs/pref_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +160,26 @@ std::string encode(const Values& values) {
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {}
 
+void PrefStore::setJournal(std::filesystem::path file) {
+    journal_ = std::move(file);
+    journalFailed_ = false;
+}
+
+void PrefStore::journal(const std::string& line) {
+    if (journal_.empty() || journalFailed_) return;
+    // One write of the whole line in append mode: a kill leaves at most the last line cut short.
+    std::string out = line + "\n";
+    int fd = ::open(journal_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    int cause = errno;
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
+        journalFailed_ = true;
+        Log::error("cannot write the save journal " + inQuotes(journal_.string()) + ": " +
+                   std::strerror(cause) + "; no more saves are recorded in it");
+    }
+}
+
 void PrefStore::useFile(std::filesystem::path file) {
     file_ = std::move(file);
     values_.clear();
@@ -251,6 +275,23 @@ std::vector<std::string> PrefStore::keys() const {
     return out;
 }
 
+int PrefStore::removeUnfinishedSaves() {
+    if (file_.empty()) return 0;
+    const std::string prefix = file_.filename().string() + ".tmp-";
+    std::filesystem::path folder = file_.parent_path().empty() ? "." : file_.parent_path();
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) removed++;
+    }
+    if (removed > 0)
+        Log::info("removed " + std::to_string(removed) + " unfinished saves beside " +
+                  inQuotes(file_.string()));
+    return removed;
+}
+
 bool PrefStore::flush() {
     if (file_.empty()) {
         Log::error("cannot save preferences: the store has no file");
@@ -268,6 +309,12 @@ bool PrefStore::flush() {
         return false;
     }
 
+    const long save = ++saves_;
+    if (!journal_.empty()) {
+        nlohmann::json begin = {{"begin", save}, {"prefs", dumpPrefs(*this)}};
+        journal(begin.dump());
+    }
+
     std::string error;
     bool replaced = false;
     if (!writeFileAtomically(file_, bytes, error, &replaced)) {
@@ -278,6 +325,7 @@ bool PrefStore::flush() {
         return false;
     }
     dirty_ = false;
+    if (!journal_.empty()) journal(nlohmann::json{{"done", save}}.dump());
     return true;
 }
 

@@ -51,6 +51,11 @@ public:
     /// In byte order.
     std::vector<std::string> keys() const;
 
+    /// Removes what saves cut short left beside the file (its temporary copies, "<name>.tmp-…"),
+    /// which nothing else ever reads; returns how many. For the game's start: a second process
+    /// saving into the same folder at that moment would lose that save.
+    int removeUnfinishedSaves();
+
     /// Writes the store to its file atomically and durably. On failure logs an error, returns false
     /// and leaves the old file as it was.
     bool flush();
@@ -59,16 +64,26 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    /// Opt-in record of the saves, for the kill test (scripts/kill-test): each flush appends the line
+    /// {"begin": N, "prefs": <dumpPrefs>} before it replaces the file and {"done": N} once the file is
+    /// whole on disk. After a kill the file holds the prefs of the last "done" or of a later "begin".
+    /// Empty (the default) keeps no record. A record that cannot be written is logged once and skipped.
+    void setJournal(std::filesystem::path file);
+
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     void set(const std::string& key, Value value);
+    void journal(const std::string& line);
 
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     // Set when load could not read the file or move it aside: flushing would destroy it.
     bool protectFile_ = false;
+    std::filesystem::path journal_;
+    long saves_ = 0;
+    bool journalFailed_ = false;
 };
 
 /// The store as JSON: {"key": {"slot": "int"|"float"|"string", "raw": value}, ...}. The result is

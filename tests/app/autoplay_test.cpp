@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -232,6 +233,71 @@ TEST(AutoplayRun, ATowerPlayRecordedAndReplayedEndsTheSame) {
         if (x) {
             EXPECT_EQ(*x, *y);
         }
+    }
+}
+
+// What a long run does between plays, from its log: scene loads (build numbers: 0 title, 2 result,
+// 3 collection, 4 capsule machine, 5 mode select), the scenes the result came back from, and draws.
+std::vector<std::string> errandTrace(const std::string& log) {
+    std::vector<std::string> trace;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* mark :
+             {"INFO OnLoadedScene + ", "INFO BeforeSceneName ", "INFO playGachaMachine - "})
+            if (line.rfind(mark, 0) == 0) trace.push_back(line.substr(5));
+    }
+    return trace;
+}
+
+// Every few results the player leaves for the capsule machine (a draw when the coins allow, the
+// pop-up closed, back), the collection (a tab, back) or the title (through mode select to a play),
+// and comes back to retry; the same seed runs the same errands.
+TEST(AutoplayRun, EveryFewResultsItVisitsTheMachineTheCollectionAndTheTitle) {
+    eng::test::TempDir dir;
+    auto prefs = dir.write("prefs.json", R"({"is_first_time_tutorial": {"slot": "string", "raw": ""},
+        "COIN_COUNT_KEY": {"slot": "int", "raw": 120}})");
+    std::vector<std::string> first;
+    for (int run = 0; run < 2; run++) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string data = (dir / ("d" + std::to_string(run))).string();
+        ASSERT_EQ(runGame({"--load-prefs", prefs.string(), "--data-dir", data}).exitCode, 0);
+        auto played =
+            runGame({"--headless", "--autoplay", "--seed", "4", "--frames", "20000", "--data-dir", data});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        std::vector<std::string> trace = errandTrace(played.output);
+        if (run == 1) {
+            EXPECT_EQ(trace, first);
+            break;
+        }
+        first = trace;
+        auto at = [&](const std::string& what, std::size_t from) {
+            return std::find(trace.begin() + static_cast<long>(std::min(from, trace.size())), trace.end(),
+                             what) -
+                   trace.begin();
+        };
+        const std::size_t end = trace.size();
+        // The machine: a draw, then back on the result it came from.
+        std::size_t machine = at("OnLoadedScene + 4", 0);
+        ASSERT_LT(machine, end) << "the capsule machine was never visited";
+        ASSERT_LT(machine + 3, end);
+        EXPECT_EQ(trace[machine + 1].rfind("playGachaMachine - ", 0), 0u) << "a draw with 120 coins";
+        EXPECT_EQ(trace[machine + 2], "OnLoadedScene + 2");
+        EXPECT_EQ(trace[machine + 3], "BeforeSceneName Gacha");
+        std::size_t collection = at("OnLoadedScene + 3", 0);
+        ASSERT_LT(collection + 2, end) << "the collection was never visited";
+        EXPECT_EQ(trace[collection + 1], "OnLoadedScene + 2");
+        EXPECT_EQ(trace[collection + 2], "BeforeSceneName Collection");
+        // Home: the title, mode select, and a play again.
+        std::size_t title = at("OnLoadedScene + 0", 1);  // the launch shows the title first
+        ASSERT_LT(title + 2, end) << "the title was never visited from a result";
+        EXPECT_EQ(trace[title + 1], "OnLoadedScene + 5");
+        EXPECT_EQ(trace[title + 2], "OnLoadedScene + 1");
+        // Between errands the result retries: never two errands from one result.
+        for (std::size_t i = 1; i < end; i++)
+            if (trace[i - 1].rfind("BeforeSceneName ", 0) == 0 && trace[i - 1] != "BeforeSceneName Game" &&
+                i + 1 < end) {
+                EXPECT_EQ(trace[i], "OnLoadedScene + 1") << "after " << trace[i - 1] << " at " << i;
+            }
     }
 }
 

@@ -238,9 +238,9 @@ TEST(OptionsTest, UsageListsEveryFlagTheParserKnows) {
     EXPECT_EQ(usage.rfind("Usage: stacktumble", 0), 0u);
 
     const std::vector<std::string> flags{
-        "--headless", "--frames", "--seed",         "--data-dir",   "--content", "--scene",
-        "--lang",     "--screen", "--device-model", "--script",     "--record",  "--autoplay",
-        "--overlay",  "--ads",    "--dump-prefs",   "--load-prefs", "--help",    "--version"};
+        "--headless",   "--frames",       "--seed",         "--data-dir", "--content",  "--scene",   "--lang",
+        "--screen",     "--device-model", "--script",       "--record",   "--autoplay", "--overlay", "--ads",
+        "--dump-prefs", "--load-prefs",   "--save-journal", "--help",     "--version"};
     std::istringstream lines(usage);
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) {

@@ -441,6 +441,74 @@ TEST(PrefStoreTest, KillDuringFlushLeavesOneWholeGeneration) {
     }
 }
 
+// The save journal: each save's values before the file is replaced, and its end once it is whole;
+// a save that fails has no end. A journal that cannot be written costs one error, never the save.
+TEST(PrefStoreTest, TheSaveJournalRecordsEachSaveBeforeAndAfterItIsWritten) {
+    TempDir dir;
+    const fs::path journal = dir / "journal.jsonl";
+    PrefStore store(dir / "prefs.dat");
+    store.setJournal(journal);
+    store.setInt("coins", 10);
+    ASSERT_TRUE(store.flush());
+    store.setInt("coins", 60);
+    ASSERT_TRUE(store.flush());
+    // A folder with something in it where the file should be: the rename onto it fails.
+    fs::create_directories(dir / "taken" / "inside");
+    store.useFile(dir / "taken");
+    store.setInt("coins", 110);
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.flush());
+    }
+    std::vector<json> lines;
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    const std::vector<json> expected = {
+        {{"begin", 1}, {"prefs", {{"coins", {{"slot", "int"}, {"raw", 10}}}}}},  {{"done", 1}},
+        {{"begin", 2}, {"prefs", {{"coins", {{"slot", "int"}, {"raw", 60}}}}}},  {{"done", 2}},
+        {{"begin", 3}, {"prefs", {{"coins", {{"slot", "int"}, {"raw", 110}}}}}},
+    };
+    EXPECT_EQ(lines, expected);
+
+    PrefStore unjournaled(dir / "other.dat");
+    unjournaled.setJournal(dir / "missing" / "journal.jsonl");
+    LogCapture log;
+    unjournaled.setInt("coins", 1);
+    EXPECT_TRUE(unjournaled.flush());
+    EXPECT_TRUE(unjournaled.flush());
+    EXPECT_EQ(log.count(LogLevel::Error, "cannot write the save journal"), 1);
+    PrefStore saved(dir / "other.dat");
+    ASSERT_TRUE(saved.load());
+    EXPECT_EQ(saved.getInt("coins"), 1);
+}
+
+// A save cut short by a kill leaves its temporary copy; the next start removes those copies and
+// nothing else: not another file's, not a copy moved aside, not a folder or a link of that name.
+TEST(PrefStoreTest, TheStartRemovesTheCopiesOfSavesCutShortAndNothingElse) {
+    TempDir dir;
+    PrefStore store(dir / "prefs.dat");
+    store.setInt("coins", 5);
+    ASSERT_TRUE(store.flush());
+    for (const char* name : {"prefs.dat.tmp-a1b2c3", "prefs.dat.tmp-d4e5f6", "other.dat.tmp-a1b2c3",
+                             "prefs.dat.corrupt-20260101-000000", "prefs.dat.before-load"})
+        writeBytes(dir / name, "STPF");
+    fs::create_directory(dir / "prefs.dat.tmp-folder");
+    fs::create_symlink(dir / "other.dat.tmp-a1b2c3", dir / "prefs.dat.tmp-link");
+
+    EXPECT_EQ(store.removeUnfinishedSaves(), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.dat.tmp-a1b2c3", "prefs.dat", "prefs.dat.before-load",
+                                              "prefs.dat.corrupt-20260101-000000", "prefs.dat.tmp-folder",
+                                              "prefs.dat.tmp-link"}));
+    EXPECT_EQ(store.removeUnfinishedSaves(), 0);
+    PrefStore saved(dir / "prefs.dat");
+    ASSERT_TRUE(saved.load());
+    EXPECT_EQ(saved.getInt("coins"), 5);
+}
+
 TEST(PrefDumpTest, DumpsEverySlotAndMarksWhatJsonCannotHold) {
     PrefStore store{fs::path()};
     store.setInt("best", -120);

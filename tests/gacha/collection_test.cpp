@@ -14,6 +14,7 @@
 #include "gacha/skin.h"
 #include "game/tile_sprite.h"
 #include "tests/game/tower_play_support.h"
+#include "tests/support/save_journal.h"
 
 namespace st::test {
 namespace {
@@ -177,10 +178,20 @@ TEST_F(Collection, BuyingASkinPaysGrantsItsCharacterAndSelectsBoth) {
     press(skin(3));
     ASSERT_TRUE(shown("Popup"));
     EXPECT_EQ(at("Popup")->getComponent<SkinPopup>()->skinId, 3);
+    const auto journal = prefsFile().parent_path() / "purchase.jsonl";
+    eng::PrefStore::of(engine()).setJournal(journal);
     press("Popup/Yes");
+    eng::PrefStore::of(engine()).setJournal({});
     EXPECT_FALSE(shown("Popup"));
     EXPECT_EQ(UserData::coinCount(), 50);
     EXPECT_EQ(flurry(), std::vector<std::string>{"reportToFlurry(StageUnlock_2)"});
+    // One save: the price, the skin and its character are on the disk together or not at all.
+    std::vector<nlohmann::json> saves = eng::test::savesBegun(journal);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(eng::test::savedInt(saves[0], UserData::COIN_COUNT_KEY), 50);
+    EXPECT_EQ(eng::test::savedInt(saves[0], "key_skin_isunlock_index_3"), 1);
+    EXPECT_EQ(eng::test::savedInt(saves[0], "key_character_isunlock_index_47"), 1);
+    EXPECT_EQ(eng::test::savedInt(saves[0], "key_current_character"), 47);
     EXPECT_EQ(onDisk().getInt("key_skin_isunlock_index_3", 0), 1);
     EXPECT_EQ(onDisk().getInt("key_last_skin", -1), 3);
     EXPECT_TRUE(UserData::isUnlockPlayer(47));

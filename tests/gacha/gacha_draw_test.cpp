@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "gacha/gacha_controller.h"
 #include "tests/app/game_run.h"
+#include "tests/support/save_journal.h"
 
 namespace st::test {
 namespace {
@@ -172,6 +173,35 @@ TEST_F(GachaDraw, ATapStoresCoinsAndOutcomeBeforeAnyFrame) {
     c = restart();
     EXPECT_EQ(c->totalCoin(), 70);
     EXPECT_EQ(c->oldIndex(), std::vector<int>{drawn});
+}
+
+// A draw is one save: the coins paid, the first-draw marker and the character bought reach the disk
+// together, so a run killed at any moment keeps both or neither.
+TEST_F(GachaDraw, ADrawReachesTheDiskInOneSave) {
+    GachaController* c = enter(120);
+    PrefsUtility::Save(kFirstGachaKey, 0);
+    own(2, 5);
+    c->getBallArrays();
+    eng::PrefStore::of(engine()).flush();
+    for (int draw = 1; draw <= 2; draw++) {
+        SCOPED_TRACE(draw == 1 ? "the first draw" : "a later draw");
+        const auto journal = prefsFile().parent_path() / ("draw" + std::to_string(draw) + ".jsonl");
+        eng::PrefStore::of(engine()).setJournal(journal);
+        c->playGachaMachine();
+        frames(600);  // the whole sequence: nothing more is stored
+        c->closeResult();
+        eng::PrefStore::of(engine()).setJournal({});
+
+        std::vector<nlohmann::json> saves = eng::test::savesBegun(journal);
+        ASSERT_EQ(saves.size(), 1u);
+        const nlohmann::json& saved = saves[0];
+        const int drawn = eng::test::savedInt(saved, "key_current_character");
+        EXPECT_EQ(eng::test::savedInt(saved, UserData::COIN_COUNT_KEY), 120 - 50 * draw);
+        EXPECT_EQ(eng::test::savedInt(saved, kFirstGachaKey), 198);
+        EXPECT_GE(drawn, 2);
+        EXPECT_EQ(eng::test::savedInt(saved, "key_last_player"), drawn);
+        EXPECT_EQ(eng::test::savedInt(saved, "key_character_isunlock_index_" + std::to_string(drawn)), 1);
+    }
 }
 
 TEST_F(GachaDraw, BalanceOfExactlyOneDrawThenNothing) {

@@ -106,6 +106,17 @@ TEST_F(GachaScene, BackAndHomeLeaveTheMachine) {
     EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "Title");
 }
 
+// Opened first (--scene Gacha) there is no scene before it: back leads to the title.
+TEST_F(GachaScene, BackFromAMachineOpenedFirstLeadsToTheTitle) {
+    start("Gacha");
+    frames(20);
+    eng::LogCapture log;
+    click("Canvas/Back");
+    frames(1);
+    EXPECT_EQ(SceneNavigator::Instance()->CurrentSceneName(), "Title");
+    EXPECT_EQ(log.count(eng::LogLevel::Error, ""), 0);
+}
+
 TEST_F(GachaScene, CharacterTwoIsDrawnFurtherLeftUntilTheClose) {
     enter(50);
     // Only character 2 is left unowned, and not the first draw: a roll above 10 gives it.
