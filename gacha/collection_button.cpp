@@ -49,6 +49,15 @@ eng::Sprite* descendantSprite(eng::SceneObject& root, const char* name) {
     return o ? o->getComponent<eng::Sprite>() : nullptr;
 }
 
+void showLockedFrame(eng::SceneObject& cell) {
+    if (auto* sprite = cell.getComponent<eng::Sprite>()) sprite->spriteName = "collection_frame";
+    if (auto* button = cell.getComponent<eng::Button>()) {
+        button->normalSprite = "collection_frame";
+        button->hoverSprite = "collection_frame";
+        button->pressedSprite = "collection_frame";
+    }
+}
+
 void MainGridController::disableCurrentSelection() {
     std::vector<eng::Sprite*> sprites;
     object().getComponentsInChildren<eng::Sprite>(sprites, true);
@@ -76,12 +85,7 @@ void CollectionButton::ShowAppearance() {
     if (UserData::isUnlockPlayer(_ballFrameIndex)) {
         if (picture) picture->spriteName = "main_player_" + std::to_string(_ballFrameIndex);
     } else {
-        if (auto* sprite = object().getComponent<eng::Sprite>()) sprite->spriteName = "collection_frame";
-        if (auto* button = object().getComponent<eng::Button>()) {
-            button->normalSprite = "collection_frame";
-            button->hoverSprite = "collection_frame";
-            button->pressedSprite = "collection_frame";
-        }
+        showLockedFrame(object());
         if (picture) picture->spriteName = "collection_blank";
     }
     setMark(object(), _ballFrameIndex == UserData::getLastUsePlayer());

@@ -75,5 +75,7 @@ public:
 eng::SceneObject* findDescendant(eng::SceneObject& root, const char* name);
 /// The Sprite of the first descendant named `name`, or null.
 eng::Sprite* descendantSprite(eng::SceneObject& root, const char* name);
+/// A locked cell: its own sprite and every state of its button show the plain frame.
+void showLockedFrame(eng::SceneObject& cell);
 
 }  // namespace st

@@ -113,12 +113,7 @@ void SkinButton::ShowAppearance() {
     if (owned) {
         if (picture) picture->spriteName = StringUtility::FormatWith("stage{0}_set", index);
     } else {
-        if (auto* sprite = object().getComponent<eng::Sprite>()) sprite->spriteName = "collection_frame";
-        if (auto* button = object().getComponent<eng::Button>()) {
-            button->normalSprite = "collection_frame";
-            button->hoverSprite = "collection_frame";
-            button->pressedSprite = "collection_frame";
-        }
+        showLockedFrame(object());
         if (picture) picture->spriteName = StringUtility::FormatWith("stage{0}_blank", index);
     }
     setAlpha(object(), "SelectedIcon", _ballFrameIndex == UserData::getLastUseSkin() ? 1.0f : 0.0f);

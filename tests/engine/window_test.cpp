@@ -145,6 +145,34 @@ protected:
         if (!display || !*display)
             GTEST_SKIP() << "DISPLAY is not set; run the tests under xvfb-run to test the window";
     }
+
+    // The demo scene, loaded in `engine` drawn in a 360 x 640 window; `after` are added after the
+    // window's renderer. Null (with the failure reported) when something does not start.
+    std::shared_ptr<RenderModule> basicsInWindow(Window& window, Engine& engine,
+                                                 std::vector<std::shared_ptr<RenderModule>> after = {}) {
+        std::string error;
+        if (!window.open(360, 640, error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        eng::Resources::of(engine).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+        engine.addModule(std::make_shared<UiModule>());
+        auto renderer = RenderModule::forWindow(engine, window.sdl(), error);
+        if (!renderer) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        engine.addModule(renderer);
+        for (auto& r : after) engine.addModule(r);
+        st::registerGameTypes(eng::ComponentRegistry::of(engine));  // the demo's back button is the game's
+        std::string loaded = loadBuildList(engine);
+        if (loaded.empty()) loaded = engine.loadSceneNow("Basics");
+        if (!loaded.empty()) {
+            ADD_FAILURE() << loaded;
+            return nullptr;
+        }
+        return renderer;
+    }
 };
 
 TEST_F(DisplayWindowTest, ScreenshotsShowTheSceneAndTheTappedButton) {
@@ -184,20 +212,12 @@ TEST_F(DisplayWindowTest, ScreenshotsShowTheSceneAndTheTappedButton) {
 TEST_F(DisplayWindowTest, AHeadlessScreenshotMatchesTheWindowsPictureOfTheSameFrame) {
     // One engine, drawn by a window and by an off-screen renderer that draws only when asked.
     Window window;
-    std::string error;
-    ASSERT_TRUE(window.open(360, 640, error)) << error;
     eng::test::TestEngine engine;
-    eng::Resources::of(engine).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
-    engine.addModule(std::make_shared<UiModule>());
-    auto onScreen = RenderModule::forWindow(engine, window.sdl(), error);
-    ASSERT_TRUE(onScreen) << error;
+    std::string error;
     auto offScreen = RenderModule::headless(engine, error);
     ASSERT_TRUE(offScreen) << error;
-    engine.addModule(onScreen);
-    engine.addModule(offScreen);
-    st::registerGameTypes(eng::ComponentRegistry::of(engine));  // the demo's back button is the game's
-    ASSERT_EQ(loadBuildList(engine), "");
-    ASSERT_EQ(engine.loadSceneNow("Basics"), "");
+    auto onScreen = basicsInWindow(window, engine, {offScreen});
+    ASSERT_TRUE(onScreen);
     for (int i = 0; i < 20; i++) engine.frame(1.0f / 60);
     EXPECT_EQ(offScreen->picturesDrawn(), 0);
     offScreen->requestPicture();
@@ -231,17 +251,9 @@ TEST_F(DisplayWindowTest, AHeadlessScreenshotMatchesTheWindowsPictureOfTheSameFr
 // reported in a later one, a failure with its cause.
 TEST_F(DisplayWindowTest, AWindowWritesAScreenshotBesideTheFramesAndReportsItLater) {
     Window window;
-    std::string error;
-    ASSERT_TRUE(window.open(360, 640, error)) << error;
     eng::test::TestEngine engine;
-    eng::Resources::of(engine).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
-    engine.addModule(std::make_shared<UiModule>());
-    auto renderer = RenderModule::forWindow(engine, window.sdl(), error);
-    ASSERT_TRUE(renderer) << error;
-    engine.addModule(renderer);
-    st::registerGameTypes(eng::ComponentRegistry::of(engine));
-    ASSERT_EQ(loadBuildList(engine), "");
-    ASSERT_EQ(engine.loadSceneNow("Basics"), "");
+    auto renderer = basicsInWindow(window, engine);
+    ASSERT_TRUE(renderer);
     for (int i = 0; i < 5; i++) engine.frame(1.0f / 60);
 
     test::TempDir dir;
