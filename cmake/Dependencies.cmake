@@ -23,7 +23,14 @@ function(st_require_pkgconfig prefix module debian)
   endif()
 endfunction()
 
-st_require_package(nlohmann_json nlohmann-json3-dev 3.10)
+if(EMSCRIPTEN)
+  # The web prefix's copy of the headers (scripts/web-deps): /usr/include must stay out of a
+  # browser build.
+  st_require_pkgconfig(NLOHMANN_JSON nlohmann_json "nlohmann-json3-dev (then scripts/web-deps)")
+  add_library(nlohmann_json::nlohmann_json ALIAS PkgConfig::NLOHMANN_JSON)
+else()
+  st_require_package(nlohmann_json nlohmann-json3-dev 3.10)
+endif()
 st_require_pkgconfig(SDL2 sdl2 libsdl2-dev)
 st_require_pkgconfig(SDL2_IMAGE SDL2_image libsdl2-image-dev)
 st_require_pkgconfig(SDL2_TTF SDL2_ttf libsdl2-ttf-dev)

@@ -13,6 +13,7 @@
 #include "data/settings/system_language.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/platform_info.h"
 #include "native/percent_encoding.h"
 #include "native/plugin_methods.h"
 
@@ -342,8 +343,10 @@ void DesktopPlugin::openPage(const std::string& address, const char* what) {
 
 void DesktopPlugin::share(const std::string& text, const std::string& imagePath) {
     std::string keptPicture;
-    // The web page cannot take a picture, so the pair is kept where the player can find it.
-    std::filesystem::path folder = imagePath.empty() ? std::filesystem::path() : dataFile(kSharesFolder);
+    // The web page cannot take a picture, so the pair is kept where the player can find it (not in
+    // a browser, whose data folder the player cannot open).
+    std::filesystem::path folder =
+        imagePath.empty() || eng::kWebBuild ? std::filesystem::path() : dataFile(kSharesFolder);
     if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
@@ -381,9 +384,14 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
 }
 
 void DesktopPlugin::report(const std::string& event) {
+    nlohmann::json line = {{"event", event}, {"time", utcText(clock_())}};
+    if (eng::kWebBuild) {
+        // A browser's console is where its developer looks; a file would only fill the storage.
+        eng::Log::info("analytics: " + line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        return;
+    }
     std::filesystem::path file = dataFile(kAnalyticsFile);
     if (file.empty()) return;
-    nlohmann::json line = {{"event", event}, {"time", utcText(clock_())}};
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
     if (!out)

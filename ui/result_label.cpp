@@ -9,6 +9,7 @@
 #include "data/constants/scene_name.h"
 #include "data/settings/cache_data.h"
 #include "data/util/string_utility.h"
+#include "engine/core/number_text.h"
 #include "engine/core/scene_object.h"
 #include "ui/label_text.h"
 
@@ -17,9 +18,7 @@ namespace st {
 std::string ResultLabel::ScoreText(float score) {
     if (std::isfinite(score) && score == std::trunc(score) && std::fabs(score) < 1e15f)
         return std::to_string(static_cast<long long>(score));
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, score);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+    return eng::compactText(score);
 }
 
 void ResultLabel::onStart() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/core/number_text.h"
 #include "engine/core/random.h"
 
 namespace st {
@@ -60,13 +61,9 @@ std::size_t StringUtility::Utf16Length(std::string_view utf8) {
 std::string StringUtility::FloatText(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char text[64];
     float magnitude = std::fabs(value);
     bool fixed = magnitude == 0 || (magnitude >= 1e-5f && magnitude < 1e15f);
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value,
-                                   fixed ? std::chars_format::fixed : std::chars_format::scientific);
-    if (ec != std::errc()) return "0";
-    std::string out(text, end);
+    std::string out = eng::shortestText(value, fixed);
     if (!fixed) {
         // "1.5e+20" is written "1.5E+20", the exponent with at least two digits.
         std::size_t e = out.find('e');

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,7 +65,12 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 // Twelve hex digits nobody can guess, so no one can put a link or file at the name beforehand.
 std::string randomSuffix() {
     unsigned char bytes[6];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+#ifdef __EMSCRIPTEN__
+    const bool drawn = ::getentropy(bytes, sizeof bytes) == 0;  // the browser's crypto
+#else
+    const bool drawn = ::getrandom(bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes);
+#endif
+    if (!drawn) {
         // Still unique within this process; O_EXCL keeps an unlucky guess harmless.
         static unsigned counter = 0;
         unsigned long long mix = static_cast<unsigned long long>(::getpid()) << 32 ^
@@ -91,7 +97,11 @@ int createTemporary(const std::filesystem::path& file, std::filesystem::path& tm
     return -1;
 }
 
+std::atomic<std::uint64_t> replacedCount{0};
+
 }  // namespace
+
+std::uint64_t filesReplaced() { return replacedCount.load(); }
 
 FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
                        std::uint64_t limit) {
@@ -163,6 +173,7 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& b
     if (::close(fd) != 0) return fail("closing", errno);
     if (std::rename(tmp.c_str(), file.c_str()) != 0) return fail("renaming", errno);
     if (replaced) *replaced = true;
+    ++replacedCount;
     if (std::string err = syncFolder(folderOf(file)); !err.empty()) {
         error = "cannot sync its folder: " + err;
         return false;

@@ -24,6 +24,10 @@ FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std:
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error,
                          bool* replaced = nullptr);
 
+/// How many files writeFileAtomically has replaced in this process: a browser copies the data folder
+/// to its own storage when this moves.
+std::uint64_t filesReplaced();
+
 /// Moves a damaged `file` out of the way, never over an earlier copy: to
 /// "<file>.corrupt-YYYYMMDD-HHMMSS" (local time), with "-2", "-3", ... added when that name is taken.
 /// `aside` is the name chosen; false, with `error` set, when the file cannot be moved.

@@ -22,6 +22,7 @@
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
 #include "engine/platform/system.h"
+#include "engine/platform/web.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/pref_transfer.h"
@@ -199,6 +200,26 @@ private:
     int after_ = -1;
 };
 
+// Everything a run keeps until it ends.
+struct Run {
+    bool frame();  // one frame; false once the run is over
+    void finish();
+
+    Options options;
+    GameHooks hooks;
+    StartTimer started;
+    std::unique_ptr<InputRecorder> recorder;
+    Window window;  // before the engine: its renderer draws into the window until the engine goes
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<ScriptRunner> runner;
+    std::unique_ptr<FrameInputSource> autoplay;
+    std::unique_ptr<FrameTimer> frameTimer;
+    bool windowed = false;
+    long ran = 0;     // every frame, with or without --frames
+    long frames = 0;  // counted against --frames
+    int exitCode = 0;
+};
+
 }  // namespace
 
 int runApp(int argc, char** argv, const GameHooks& hooks) {
@@ -249,23 +270,31 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
                      ec.message().c_str());
         return 1;
     }
-    if (!options.headless && !Log::openFile(dataDir + "/stacktumble.log"))
+    // A browser's console has the log; a file there would only fill its storage.
+    if (!options.headless && !kWebBuild && !Log::openFile(dataDir + "/stacktumble.log"))
         Log::warning("cannot write the log file in " + dataDir);
 
-    // Declared before the engine: its renderer draws into the window until the engine goes.
-    Window window;
-    const bool windowed = !options.headless;
-    if (windowed) {
+    // Kept on the heap: in a browser the page's frames go on using the run after this returns.
+    auto run = std::make_unique<Run>();
+    Run& r = *run;
+    r.options = options;
+    r.hooks = hooks;
+    r.started = started;
+    r.recorder = std::move(recorder);
+    r.windowed = !options.headless;
+    Window& window = r.window;
+    if (r.windowed) {
         ScreenSize size = options.screen.value_or(ScreenSize{Window::kDefaultWidth, Window::kDefaultHeight});
         std::string err;
         if (!window.open(size.width, size.height, err)) {
             Log::error(err);
             return 1;
         }
-        started.step("window opened");
+        r.started.step("window opened");
     }
 
-    Engine engine;
+    r.engine = std::make_unique<Engine>();
+    Engine& engine = *r.engine;
     registerEngineContent(engine);
     engine.addModule(std::make_shared<PhysicsWorld>(engine));
     if (options.seed) engine.random().setSeed(*options.seed);
@@ -276,35 +305,37 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     PlatformInfo& platform = engine.platform();
     platform.headless = options.headless;
     platform.dataDir = dataDir;
-    platform.systemLanguage = options.lang.empty() ? desktopLanguage() : options.lang;
+    platform.systemLanguage = !options.lang.empty() ? options.lang
+                              : kWebBuild           ? browserLanguage()
+                                                    : desktopLanguage();
     platform.deviceModel = options.deviceModel.empty() ? deviceModelName() : options.deviceModel;
     platform.adsMode = options.ads;
     if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
     Resources::of(engine).setRoots(contentRoots(options));
-    started.step("engine and preferences");
+    r.started.step("engine and preferences");
 
     engine.addModule(std::make_shared<UiModule>());
     std::string renderError;
-    auto renderer = windowed ? RenderModule::forWindow(engine, window.sdl(), renderError)
-                             : RenderModule::headless(engine, renderError);
+    auto renderer = r.windowed ? RenderModule::forWindow(engine, window.sdl(), renderError)
+                               : RenderModule::headless(engine, renderError);
     if (!renderer) {
         Log::error(renderError);
         return 1;
     }
     engine.addModule(renderer);
-    started.step("renderer");
+    r.started.step("renderer");
     // Always there, hidden unless asked for, so F3 can bring it up in any run.
     DebugOverlay::addTo(engine, *renderer)->setShown(options.overlay);
     engine.addModule(AudioModule::forRun(options.headless));
-    started.step("audio device");
-    if (windowed) window.attach(engine);
+    r.started.step("audio device");
+    if (r.windowed) window.attach(engine);
     if (hooks.registerTypes) hooks.registerTypes(ComponentRegistry::of(engine));
 
     if (std::string err = loadBuildList(engine); !err.empty()) {
         Log::error(err);
         return 1;
     }
-    started.step("build list");
+    r.started.step("build list");
     std::string first = options.scene.empty() ? engine.buildScenes().front() : options.scene;
     if (engine.buildIndexOf(first) < 0) {
         std::string known;
@@ -313,51 +344,63 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     }
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
     if (std::string err = engine.loadSceneNow(first); !err.empty()) return 1;  // logged with its cause
-    started.step("first scene loaded");
+    r.started.step("first scene loaded");
 
     const float scriptFrameSeconds =
-        windowed ? 1.0f / std::max(1, engine.time().targetFrameRate()) : kHeadlessFrameSeconds;
-    ScriptRunner runner(engine, std::move(script), scriptFrameSeconds);
-    std::unique_ptr<FrameInputSource> autoplay;
-    if (options.autoplay) autoplay = hooks.makeAutoplay(engine, options);
-    if (recorder)
-        engine.appPaused().subscribe([&recorder](bool paused) {
-            if (recorder) recorder->recordPause(paused);
+        r.windowed ? 1.0f / std::max(1, engine.time().targetFrameRate()) : kHeadlessFrameSeconds;
+    r.runner = std::make_unique<ScriptRunner>(engine, std::move(script), scriptFrameSeconds);
+    if (options.autoplay) r.autoplay = r.hooks.makeAutoplay(engine, r.options);
+    if (r.recorder)
+        engine.appPaused().subscribe([&r](bool paused) {
+            if (r.recorder) r.recorder->recordPause(paused);
         });
-    FrameTimer frameTimer(engine);
-    long ran = 0;  // every frame, with or without --frames
-    int exitCode = 0;
-    for (long frame = 0;;) {
-        if (windowed && !window.pumpEvents(engine)) break;  // the player closed the window
-        ScriptRunner::Status status = runner.beforeFrame();
-        if (status == ScriptRunner::Status::Failed) {
-            Log::error(options.script + ": " + runner.error());
-            exitCode = 1;
-            break;
-        }
-        // A window stays open after its script; the player, quit or --frames ends it.
-        if (status == ScriptRunner::Status::Quit ||
-            (status == ScriptRunner::Status::Finished && !options.frames && !windowed))
-            break;
-        if (autoplay) autoplay->beforeFrame(engine);
-        // What reaches the engine after every source has acted is what a replay must give it.
-        if (recorder) recorder->recordFrame(engine.input(), engine.screen());
-        frameTimer.begin();
-        engine.frame(windowed ? window.frameSeconds(engine.time().targetFrameRate()) : kHeadlessFrameSeconds);
-        frameTimer.end(ran);
-        if (ran++ == 0 && Log::timingWanted()) {
-            logContentReads(Resources::of(engine));
-            started.step("first frame");
-            // The monotonic clock's reading: a launcher that read it before starting the process
-            // measures the whole start-up, the loading of the libraries included.
-            Log::timing(
-                "first frame done at monotonic " +
-                std::to_string(std::chrono::duration<double>(Clock::now().time_since_epoch()).count()) +
-                " s");
-        }
-        if (options.frames && ++frame >= *options.frames) break;
-        if (windowed) window.pace(engine.time().targetFrameRate());
+    r.frameTimer = std::make_unique<FrameTimer>(engine);
+    attachWebPage(engine, r.hooks, window.sdl());
+    if (kWebBuild) {
+        // The page's frames run the game from here on; this returns as soon as they are set up.
+        Run* kept = run.release();
+        runFrames([kept] { return kept->frame(); }, [kept] { kept->finish(); });
+        return 0;
     }
+    runFrames([&r] { return r.frame(); }, [&r] { r.finish(); });
+    return r.exitCode;
+}
+
+bool Run::frame() {
+    Engine& engine = *this->engine;
+    if (windowed && !window.pumpEvents(engine)) return false;  // the player closed the window
+    ScriptRunner::Status status = runner->beforeFrame();
+    if (status == ScriptRunner::Status::Failed) {
+        Log::error(options.script + ": " + runner->error());
+        exitCode = 1;
+        return false;
+    }
+    // A window stays open after its script; the player, quit or --frames ends it.
+    if (status == ScriptRunner::Status::Quit ||
+        (status == ScriptRunner::Status::Finished && !options.frames && !windowed))
+        return false;
+    if (autoplay) autoplay->beforeFrame(engine);
+    // What reaches the engine after every source has acted is what a replay must give it.
+    if (recorder) recorder->recordFrame(engine.input(), engine.screen());
+    frameTimer->begin();
+    engine.frame(windowed ? window.frameSeconds(engine.time().targetFrameRate()) : kHeadlessFrameSeconds);
+    frameTimer->end(ran);
+    afterWebFrame();
+    if (ran++ == 0 && Log::timingWanted()) {
+        logContentReads(Resources::of(engine));
+        started.step("first frame");
+        // The monotonic clock's reading: a launcher that read it before starting the process
+        // measures the whole start-up, the loading of the libraries included.
+        Log::timing("first frame done at monotonic " +
+                    std::to_string(std::chrono::duration<double>(Clock::now().time_since_epoch()).count()) +
+                    " s");
+    }
+    if (options.frames && ++frames >= *options.frames) return false;
+    if (windowed) window.pace(engine.time().targetFrameRate());
+    return true;
+}
+
+void Run::finish() {
     if (recorder) {
         if (std::string err; !recorder->finish(err)) {
             Log::error("--record: cannot write '" + options.record + "': " + err);
@@ -365,11 +408,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         }
         recorder.reset();  // pauses after the end are not part of the run
     }
-    engine.broadcastAppQuit();
-    if (PrefStore::of(engine).hasUnsavedChanges()) PrefStore::of(engine).flush();
-    engine.shutdown();
+    engine->broadcastAppQuit();
+    if (PrefStore::of(*engine).hasUnsavedChanges()) PrefStore::of(*engine).flush();
+    afterWebFrame();
+    engine->shutdown();
     Log::closeFile();
-    return exitCode;
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/platform_info.h"
 #include "engine/platform/script.h"
 
@@ -15,11 +16,7 @@ namespace eng {
 namespace {
 
 // The script runner reads numbers as doubles and stores floats.
-float parsedBack(const std::string& text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return static_cast<float>(value);
-}
+float parsedBack(const std::string& text) { return static_cast<float>(readDouble(text).value_or(0)); }
 
 // One axis of the inverse of Screen::fromReference: the reference coordinate whose image is
 // `pixel`, looked for among the floats next to the plain quotient when rounding misses it.
@@ -48,15 +45,11 @@ InputRecorder::InputRecorder(std::filesystem::path file, std::string header)
 
 std::string InputRecorder::formatNumber(float value) {
     if (!(value >= 0) || !std::isfinite(value)) value = 0;
-    char buffer[128];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    std::string text = ec == std::errc() ? std::string(buffer, end) : "0";
+    std::string text = shortestText(value);
     if (parsedBack(text) == value) return text;
     // The shortest text of the float may round to a neighbour as a double; that of the double
     // holding the float exactly cannot.
-    auto [end2, ec2] =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed);
-    return ec2 == std::errc() ? std::string(buffer, end2) : text;
+    return shortestText(static_cast<double>(value));
 }
 
 Vec2 InputRecorder::toReference(Vec2 point, const Screen& screen) {

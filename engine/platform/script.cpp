@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/files.h"
+#include "engine/core/number_text.h"
 
 namespace eng {
 
@@ -56,10 +57,7 @@ std::optional<double> parseDecimal(std::string_view text) {
     if (!std::any_of(text.begin(), text.end(), isDigit)) return std::nullopt;
     auto allowed = [](char c) { return isDigit(c) || c == '.'; };
     if (!std::all_of(text.begin(), text.end(), allowed)) return std::nullopt;
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return readDouble(text);
 }
 
 bool isKeyName(std::string_view key) {

@@ -2,11 +2,15 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace eng {
 
 std::string defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/stacktumble";
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
         return std::string(xdg) + "/stacktumble";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -25,6 +29,15 @@ std::string languageFromLocale(const std::string& locale) {
         return "zh-Hans";
     }
     return lang;
+}
+
+std::string languageFromTag(const std::string& tag) {
+    // "zh-Hant-TW" names its script; "zh-TW" only its region, as a locale does.
+    std::string locale = tag;
+    std::replace(locale.begin(), locale.end(), '-', '_');
+    std::size_t script = locale.find("_Han");
+    if (script != std::string::npos && locale.size() >= script + 5) locale = locale.substr(0, script + 5);
+    return languageFromLocale(locale);
 }
 
 std::string desktopLanguage() {

@@ -4,13 +4,17 @@
 
 namespace eng {
 
-/// The default data folder: $XDG_DATA_HOME/stacktumble, else ~/.local/share/stacktumble.
+/// The default data folder: $XDG_DATA_HOME/stacktumble, else ~/.local/share/stacktumble; in a
+/// browser "/stacktumble", the folder the page keeps in its storage.
 std::string defaultDataDir();
 /// The desktop's language as a code the game knows ("ja", "en", "zh-Hans", "zh-Hant", "ko",
 /// ...), from LC_ALL, LC_MESSAGES or LANG; "en" when unset or "C"/"POSIX".
 std::string desktopLanguage();
 /// Maps a POSIX locale name ("zh_TW.UTF-8") to a language code ("zh-Hant").
 std::string languageFromLocale(const std::string& locale);
+/// Maps a browser's language tag ("ja-JP", "zh-TW", "zh-Hant-HK") to a language code ("ja",
+/// "zh-Hant"); "en" when empty.
+std::string languageFromTag(const std::string& tag);
 /// A short description of the machine ("Linux x86_64").
 std::string deviceModelName();
 

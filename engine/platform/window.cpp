@@ -22,7 +22,7 @@ int fpsOrDefault(int fps) { return fps > 0 ? fps : 60; }
 // SDL opens addresses on Unix desktops through xdg-open, started in the background: it reports
 // success whether or not that program exists, so look for it first.
 bool canOpenUrls() {
-#if defined(__unix__) && !defined(__ANDROID__)
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "";
     for (std::size_t start = 0; start <= dirs.size();) {
@@ -198,12 +198,17 @@ float Window::frameSeconds(int targetFps) {
 }
 
 void Window::pace(int targetFps) {
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame when the display wants one; a delay here would only spin.
+    (void)targetFps;
+#else
     double period = 1.0 / fpsOrDefault(targetFps);
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
     // A present that waited for the display took about a period already. One that did not (no
     // vsync, a hidden window, a faster display, a driver that ignores it) came back early.
     if (elapsed < period * 0.9) SDL_Delay(static_cast<Uint32>((period - elapsed) * 1000.0));
+#endif
 }
 
 }  // namespace eng

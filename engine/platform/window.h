@@ -36,7 +36,8 @@ public:
     bool pumpEvents(Engine& engine);
     /// Real seconds since the previous call (the first call: one frame at `targetFps`).
     float frameSeconds(int targetFps);
-    /// Waits for the rest of the frame when presenting did not wait for the display.
+    /// Waits for the rest of the frame when presenting did not wait for the display (not in a
+    /// browser, whose frames come when the display wants them).
     void pace(int targetFps);
     void toggleFullscreen();
     bool paused() const { return paused_; }

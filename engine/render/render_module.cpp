@@ -325,7 +325,8 @@ void RenderModule::screenshotSoon(const std::string& path,
                                   std::function<void(const std::string& error)> done) {
     FramePixels frame;
     std::string error;
-    if (!window_ || !readFrame(frame, error)) {
+    // A browser build has no threads: the picture is written now.
+    if (!window_ || kWebBuild || !readFrame(frame, error)) {
         if (error.empty()) screenshot(path, error);
         if (done) done(error);
         return;

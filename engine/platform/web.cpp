@@ -1,0 +1,173 @@
+#include "engine/platform/web.h"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/scene.h"
+#include "engine/platform/app.h"
+#include "engine/platform/snapshot.h"
+#include "engine/platform/system.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/prefs/pref_transfer.h"
+#endif
+
+#ifndef __EMSCRIPTEN__
+
+namespace eng {
+
+void runFrames(const std::function<bool()>& frame, const std::function<void()>& finish) {
+    while (frame()) {
+    }
+    finish();
+}
+
+void attachWebPage(Engine&, const GameHooks&, SDL_Window*) {}
+void afterWebFrame() {}
+void reportWebState(const std::string&, const std::string&) {}
+std::string browserLanguage() { return ""; }
+
+}  // namespace eng
+
+#else
+
+namespace eng {
+namespace {
+
+// The page's side lives in web/shell.js (Module.st*).
+EM_JS(void, stJsSyncFiles, (double replaced), { Module.stSyncFiles(replaced); });
+EM_JS(void, stJsState, (const char* state, const char* error),
+      { Module.stState(UTF8ToString(state), UTF8ToString(error)); });
+EM_JS(int, stJsFrameTimer, (), { return Module.stFrameTimer | 0; });
+EM_JS(char*, stJsLanguage, (), {
+    var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    var size = lengthBytesUTF8(tag) + 1;
+    var out = _malloc(size);
+    stringToUTF8(tag, out, size);
+    return out;
+});
+
+struct Page {
+    Engine* engine = nullptr;
+    const GameHooks* hooks = nullptr;
+    SDL_Window* window = nullptr;
+    std::uint64_t replacedSeen = 0;
+    std::string answer;  // what the last call returned, kept until the next
+};
+
+Page& page() {
+    static Page p;
+    return p;
+}
+
+const char* answer(const nlohmann::json& value) {
+    page().answer = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return page().answer.c_str();
+}
+
+struct Frames {
+    std::function<bool()> frame;
+    std::function<void()> finish;
+    bool timingSet = false;
+};
+
+void runOne(void* arg) {
+    auto* frames = static_cast<Frames*>(arg);
+    if (!frames->timingSet) {
+        frames->timingSet = true;
+        // Headless browsers advance animation frames only a few times in virtual time; a timer keeps
+        // tests at 60 frames a second.
+        if (int ms = stJsFrameTimer(); ms > 0) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, ms);
+    }
+    if (frames->frame()) return;
+    emscripten_cancel_main_loop();
+    frames->finish();
+    page().engine = nullptr;
+    reportWebState("ended");
+}
+
+}  // namespace
+
+void runFrames(const std::function<bool()>& frame, const std::function<void()>& finish) {
+    // Lives as long as the page.
+    auto* frames = new Frames{frame, finish};
+    reportWebState("running");
+    emscripten_set_main_loop_arg(runOne, frames, 0, 1);
+}
+
+void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window) {
+    page().engine = &engine;
+    page().window = window;
+    page().hooks = &hooks;
+    page().replacedSeen = filesReplaced();
+}
+
+void afterWebFrame() {
+    std::uint64_t replaced = filesReplaced();
+    if (replaced == page().replacedSeen) return;
+    page().replacedSeen = replaced;
+    stJsSyncFiles(static_cast<double>(replaced));
+}
+
+void reportWebState(const std::string& state, const std::string& error) {
+    stJsState(state.c_str(), error.c_str());
+}
+
+std::string browserLanguage() {
+    char* tag = stJsLanguage();
+    std::string language = languageFromTag(tag ? tag : "");
+    std::free(tag);
+    return language;
+}
+
+}  // namespace eng
+
+// What the page (and the browser test) asks a running game; each returns JSON.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* st_web_status() {
+    eng::Engine* engine = eng::page().engine;
+    if (!engine) return eng::answer(nullptr);
+    nlohmann::json scenes = nlohmann::json::array();
+    for (eng::Scene* s : engine->loadedScenes()) scenes.push_back(s->name());
+    return eng::answer({{"scene", engine->activeScene() ? engine->activeScene()->name() : ""},
+                        {"scenes", scenes},
+                        {"frame", engine->time().frameCount()},
+                        {"saves", eng::filesReplaced()}});
+}
+
+// Where `name` is shown, in CSS pixels of the canvas.
+EMSCRIPTEN_KEEPALIVE const char* st_web_locate(const char* name) {
+    eng::Engine* engine = eng::page().engine;
+    eng::SceneObject* object = engine && name ? engine->find(name) : nullptr;
+    auto point = object ? engine->screenPointOf(*object) : std::nullopt;
+    if (!point) return eng::answer(nullptr);
+    int width = 0, height = 0;
+    if (eng::page().window) SDL_GetWindowSize(eng::page().window, &width, &height);
+    const eng::Screen& screen = engine->screen();
+    double scale = screen.width > 0 && width > 0 ? static_cast<double>(width) / screen.width : 1.0;
+    return eng::answer({{"x", point->x * scale}, {"y", point->y * scale}});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* st_web_prefs() {
+    eng::Engine* engine = eng::page().engine;
+    if (!engine) return eng::answer(nullptr);
+    eng::PrefStore& store = eng::PrefStore::of(*engine);
+    nlohmann::json dump = eng::dumpPrefs(store);
+    eng::addDecodedValues(dump, store, eng::page().hooks->decodePref);
+    return eng::answer(dump);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* st_web_snapshot() {
+    eng::Engine* engine = eng::page().engine;
+    return eng::answer(engine ? eng::takeSnapshot(*engine) : nlohmann::json(nullptr));
+}
+}
+
+#endif
