@@ -4,7 +4,7 @@
 // Options: --out DIR (screenshots, default build-web/test), --ref DIR (reference PNGs of the same
 // names to compare with), --timeout SECONDS (whole run, default 600), --earn-timeout SECONDS (the
 // automatic player's wait for a coin or a play, default 240), --timer (main loop on a timer),
-// --sizes 360x640,412x915.
+// --sizes 360x640,412x915. selftest.mjs checks this test against broken copies of its stand-in.
 import fs from 'node:fs';
 import path from 'node:path';
 import { Browser, findChromium, tempProfile } from './cdp.mjs';
@@ -182,7 +182,7 @@ async function breakBlocks(page, want = 3, maxTaps = 12) {
         const fell = await until(page, 'block count', 3000, async () => {
             const n = liveBlocks(await page.evaluate('window.stacktumble.snapshot()')).length;
             return n < count ? n : null;
-        }).catch((e) => (e instanceof Failure ? null : Promise.reject(e)));
+        }).catch((e) => (e instanceof Failure && !/the page failed/.test(e.message) ? null : Promise.reject(e)));
         if (fell !== null) (count = fell), (miss = 0);
         else miss++;
     }
@@ -331,6 +331,10 @@ async function main() {
 }
 
 for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]]) process.on(signal, () => finish(code, `stopped by ${signal}`));
+// A closed output pipe or a stray error still ends the run through finish, so no browser is left.
+for (const stream of [process.stdout, process.stderr]) stream.on('error', () => {});
+process.on('uncaughtException', (e) => finish(1, `FAIL: ${e.message}`));
+process.on('unhandledRejection', (e) => finish(1, `FAIL: ${e?.message || e}`));
 
 main().then(
     () => finish(0),

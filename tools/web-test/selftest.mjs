@@ -106,7 +106,7 @@ async function checkServer() {
         assert.match(await type('stacktumble.js'), /^text\/javascript/);
         assert.match(await type(''), /^text\/html/);
         assert.equal((await fetch(site.url + 'nothing.js')).status, 404);
-        assert.equal((await fetch(site.url + '%2e%2e/run.mjs')).status, 403);
+        assert.equal((await fetch(site.url + '..%2frun.mjs')).status, 403);
     } finally {
         await site.close();
     }
