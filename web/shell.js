@@ -34,6 +34,13 @@
     var r = Module.canvas.getBoundingClientRect();
     return { x: r.left + p.x, y: r.top + p.y };
   };
+  // The object a press at this page point would reach, or null.
+  api.under = function (x, y) {
+    if (!Module.calledRun) return null;
+    var r = Module.canvas.getBoundingClientRect();
+    var text = Module.ccall("st_web_under", "string", ["number", "number"], [x - r.left, y - r.top]);
+    return text ? JSON.parse(text) : null;
+  };
   api.prefs = function () { return ask("st_web_prefs"); };
   api.snapshot = function () { return ask("st_web_snapshot"); };
 

@@ -351,11 +351,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     r.runner = std::make_unique<ScriptRunner>(engine, std::move(script), scriptFrameSeconds);
     if (options.autoplay) r.autoplay = r.hooks.makeAutoplay(engine, r.options);
     if (r.recorder)
-        engine.appPaused().subscribe([&r](bool paused) {
-            if (r.recorder) r.recorder->recordPause(paused);
+        engine.appPaused().subscribe([kept = &r](bool paused) {
+            if (kept->recorder) kept->recorder->recordPause(paused);
         });
     r.frameTimer = std::make_unique<FrameTimer>(engine);
-    attachWebPage(engine, r.hooks, window.sdl());
+    attachWebPage(engine, r.hooks, window.sdl(), [kept = &r] { kept->window.pumpEvents(*kept->engine); });
     if (kWebBuild) {
         // The page's frames run the game from here on; this returns as soon as they are set up.
         Run* kept = run.release();

@@ -16,6 +16,8 @@
 #include "engine/platform/system.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/pref_transfer.h"
+#include "engine/render/drawable.h"
+#include "engine/ui/ui_module.h"
 #endif
 
 #ifndef __EMSCRIPTEN__
@@ -28,7 +30,7 @@ void runFrames(const std::function<bool()>& frame, const std::function<void()>& 
     finish();
 }
 
-void attachWebPage(Engine&, const GameHooks&, SDL_Window*) {}
+void attachWebPage(Engine&, const GameHooks&, SDL_Window*, std::function<void()>) {}
 void afterWebFrame() {}
 void reportWebState(const std::string&, const std::string&) {}
 std::string browserLanguage() { return ""; }
@@ -44,6 +46,11 @@ namespace {
 EM_JS(void, stJsSyncFiles, (double replaced), { Module.stSyncFiles(replaced); });
 EM_JS(void, stJsState, (const char* state, const char* error),
       { Module.stState(UTF8ToString(state), UTF8ToString(error)); });
+// Registered after the window, so the window's own listener has queued its event when this runs.
+EM_JS(void, stJsWatchVisibility, (), {
+    document.addEventListener(
+        "visibilitychange", function() { _st_web_pump(); });
+});
 EM_JS(int, stJsFrameTimer, (), { return Module.stFrameTimer | 0; });
 EM_JS(char*, stJsLanguage, (), {
     var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
@@ -57,7 +64,9 @@ struct Page {
     Engine* engine = nullptr;
     const GameHooks* hooks = nullptr;
     SDL_Window* window = nullptr;
+    std::function<void()> pumpEvents;
     std::uint64_t replacedSeen = 0;
+    bool paused = false;
     std::string answer;  // what the last call returned, kept until the next
 };
 
@@ -101,11 +110,15 @@ void runFrames(const std::function<bool()>& frame, const std::function<void()>& 
     emscripten_set_main_loop_arg(runOne, frames, 0, 1);
 }
 
-void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window) {
+void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
+                   std::function<void()> pumpEvents) {
     page().engine = &engine;
     page().window = window;
+    page().pumpEvents = std::move(pumpEvents);
+    stJsWatchVisibility();
     page().hooks = &hooks;
     page().replacedSeen = filesReplaced();
+    engine.appPaused().subscribe([](bool paused) { page().paused = paused; });
 }
 
 void afterWebFrame() {
@@ -131,28 +144,54 @@ std::string browserLanguage() {
 // What the page (and the browser test) asks a running game; each returns JSON.
 extern "C" {
 
+// A hidden page gets no frames: the game hears of it now, pauses and saves, and the saves are
+// copied to the browser's storage while the page may still be closed.
+EMSCRIPTEN_KEEPALIVE void st_web_pump() {
+    if (!eng::page().engine || !eng::page().pumpEvents) return;
+    eng::page().pumpEvents();
+    eng::afterWebFrame();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* st_web_status() {
     eng::Engine* engine = eng::page().engine;
     if (!engine) return eng::answer(nullptr);
+    eng::Drawable* under = eng::UiModule::hitTest(*engine, engine->input().pointerPosition());
     nlohmann::json scenes = nlohmann::json::array();
     for (eng::Scene* s : engine->loadedScenes()) scenes.push_back(s->name());
-    return eng::answer({{"scene", engine->activeScene() ? engine->activeScene()->name() : ""},
-                        {"scenes", scenes},
-                        {"frame", engine->time().frameCount()},
-                        {"saves", eng::filesReplaced()}});
+    return eng::answer(
+        {{"scene", engine->activeScene() ? engine->activeScene()->name() : ""},
+         {"scenes", scenes},
+         {"frame", engine->time().frameCount()},
+         {"saves", eng::filesReplaced()},
+         {"paused", eng::page().paused},
+         {"pointer", {engine->input().pointerPosition().x, engine->input().pointerPosition().y}},
+         {"screen", {engine->screen().width, engine->screen().height}},
+         {"under", under ? under->object().path() : ""}});
 }
 
 // Where `name` is shown, in CSS pixels of the canvas.
 EMSCRIPTEN_KEEPALIVE const char* st_web_locate(const char* name) {
     eng::Engine* engine = eng::page().engine;
     eng::SceneObject* object = engine && name ? engine->find(name) : nullptr;
-    auto point = object ? engine->screenPointOf(*object) : std::nullopt;
+    auto point = object && object->activeInHierarchy() ? engine->screenPointOf(*object) : std::nullopt;
     if (!point) return eng::answer(nullptr);
     int width = 0, height = 0;
     if (eng::page().window) SDL_GetWindowSize(eng::page().window, &width, &height);
     const eng::Screen& screen = engine->screen();
     double scale = screen.width > 0 && width > 0 ? static_cast<double>(width) / screen.width : 1.0;
     return eng::answer({{"x", point->x * scale}, {"y", point->y * scale}});
+}
+
+// What a press at this point of the canvas (CSS pixels) would reach.
+EMSCRIPTEN_KEEPALIVE const char* st_web_under(double x, double y) {
+    eng::Engine* engine = eng::page().engine;
+    if (!engine) return eng::answer(nullptr);
+    int width = 0, height = 0;
+    if (eng::page().window) SDL_GetWindowSize(eng::page().window, &width, &height);
+    double scale = width > 0 ? static_cast<double>(engine->screen().width) / width : 1.0;
+    eng::Drawable* under =
+        eng::UiModule::hitTest(*engine, {static_cast<float>(x * scale), static_cast<float>(y * scale)});
+    return eng::answer(under ? nlohmann::json(under->object().path()) : nlohmann::json(nullptr));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* st_web_prefs() {

@@ -18,8 +18,11 @@ struct GameHooks;
 void runFrames(const std::function<bool()>& frame, const std::function<void()>& finish);
 
 /// The browser page's view of a running game (nothing on the desktop): the page's status, locate,
-/// prefs and snapshot calls answer from `engine` (shown in `window`) until it ends.
-void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window);
+/// prefs and snapshot calls answer from `engine` (shown in `window`) until it ends. When the page is
+/// hidden or shown, `pumpEvents` hands the window's events to the game at once: a hidden page gets
+/// no frames, and the game saves when it pauses.
+void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
+                   std::function<void()> pumpEvents);
 /// After each frame: when a file in the data folder was replaced, the page copies the folder to the
 /// browser's storage, so a reload finds the saves.
 void afterWebFrame();

@@ -176,7 +176,12 @@ async function breakBlocks(page, want = 3, maxTaps = 12) {
             if (shown.length > miss) break;
         }
         if (!shown.length) throw new Failure('no live block is shown on screen (locate returned null for all)');
-        const target = shown[Math.min(miss, shown.length - 1)];
+        let target = shown[Math.min(miss, shown.length - 1)];
+        // The tutorial marks the one block that counts.
+        for (const mark of ['Canvas/Tutorial/Tap1', 'Canvas/Tutorial/Tap2']) {
+            const at = await page.evaluate(`window.stacktumble.locate(${JSON.stringify(mark)})`);
+            if (at) target = { path: mark, at };
+        }
         await page.tapTouch(target.at.x, target.at.y);
         taps++;
         const fell = await until(page, 'block count', 3000, async () => {
@@ -249,12 +254,19 @@ async function runSize(chromium, site, opts, size) {
             if (ok) break;
         }
         await waitFrames(page, 30);
+        // The first play opens with how to play; its start button lets the play begin.
+        const help = await page.evaluate('window.stacktumble.locate("Canvas/Help/Start")');
+        if (help) {
+            await page.tapTouch(help.x, help.y);
+            await until(page, 'the help closed', 10000, async () => !(await page.evaluate('window.stacktumble.locate("Canvas/Help/Start")')));
+            await waitFrames(page, 30);
+        }
         const note = await breakBlocks(page);
         await waitFrames(page, 10);
         return `${note}; ${await shoot(page, opts, `play-${tag}.png`)}`;
     }));
 
-    let kept;
+    let kept, next;
     await step('autoplay earns', () => withLog(async () => {
         at = await load(page, query('--autoplay'), log);
         await page.tapTouch(at.x, at.y);
@@ -266,23 +278,27 @@ async function runSize(chromium, site, opts, size) {
             const p = await prefsOf(page);
             return raw(p, 'COIN_COUNT_KEY') > c0 || raw(p, 'PLAY_COUNT_KEY') > p0;
         });
-        // Frozen, the page writes nothing more, so what it holds now is what a reload must show.
-        kept = await until(page, 'every save synced to IndexedDB', 30000, async () => {
+        // The player switches to another tab: the hidden game pauses and saves, and the saves
+        // must reach IndexedDB. Frozen after that, the page writes nothing more, so what it holds
+        // is what the reload must show.
+        next = await browser.newPage();
+        kept = await until(page, 'the hidden game saved and every save synced to IndexedDB', 30000, async () => {
             const s = await status(page);
-            if (s.saves === 0 || s.synced !== s.saves) return null;
+            if (!s.paused || s.unsaved || s.saves === 0 || s.synced !== s.saves) return null;
             await page.send('Page.setWebLifecycleState', { state: 'frozen' });
             const [s2, p] = await Promise.all([status(page), prefsOf(page)]);
-            if (s2.synced === s2.saves) return { coins: raw(p, 'COIN_COUNT_KEY'), plays: raw(p, 'PLAY_COUNT_KEY'), saves: s2.saves };
+            if (s2.synced === s2.saves && !s2.unsaved)
+                return { coins: raw(p, 'COIN_COUNT_KEY'), plays: raw(p, 'PLAY_COUNT_KEY'), saves: s2.saves };
             await page.send('Page.setWebLifecycleState', { state: 'active' });
             return null;
         });
         return `coins ${c0} -> ${kept.coins}, plays ${p0} -> ${kept.plays}, ${kept.saves} saves synced`;
     }));
     await step('reload keeps', () => withLog(async () => {
-        // A frozen tab does not navigate; the reload is a new tab on the same profile, which is
-        // stricter anyway: nothing of the old page's memory can carry over.
+        // The reload is the other tab on the same profile, which is stricter anyway: nothing of
+        // the old page's memory can carry over.
         await browser.closePage(page);
-        page = await browser.newPage();
+        page = next;
         log = await setUp(page);
         at = await load(page, query(''), log);
         await startToTitle(page, at);
