@@ -160,7 +160,7 @@ async function waitFrames(page, n) {
 // Taps blocks until a few are broken. The first play ever is the tutorial, where only its next
 // block counts, so the tutorial chunk goes first and a tap that breaks nothing moves to the next
 // candidate.
-async function breakBlocks(page, want = 3, maxTaps = 12) {
+async function breakBlocks(page, tap, want = 3, maxTaps = 12) {
     const before = liveBlocks(await page.evaluate('window.stacktumble.snapshot()')).length;
     if (before === 0) throw new Failure('the play shows no live blocks (objects with a TileSprite) in snapshot()');
     let count = before, miss = 0, taps = 0;
@@ -177,12 +177,21 @@ async function breakBlocks(page, want = 3, maxTaps = 12) {
         }
         if (!shown.length) throw new Failure('no live block is shown on screen (locate returned null for all)');
         let target = shown[Math.min(miss, shown.length - 1)];
-        // The tutorial marks the one block that counts.
-        for (const mark of ['Canvas/Tutorial/Tap1', 'Canvas/Tutorial/Tap2']) {
-            const at = await page.evaluate(`window.stacktumble.locate(${JSON.stringify(mark)})`);
-            if (at) target = { path: mark, at };
+        // The tutorial's hand points at the one block that counts: the shown block nearest its
+        // fingertip, which is up and to the left of the hand's centre.
+        for (const hand of ['Canvas/Tutorial/Hand1', 'Canvas/Tutorial/Hand2', 'Canvas/Tutorial/Hand3']) {
+            const at = await page.evaluate(`window.stacktumble.locate(${JSON.stringify(hand)})`);
+            if (!at) continue;
+            const tip = { x: at.x - 19, y: at.y - 36 };
+            let best = null;
+            for (const b of blocks) {
+                const p = await page.evaluate(`window.stacktumble.locate(${JSON.stringify(b.path)})`);
+                const d = p && Math.hypot(p.x - tip.x, p.y - tip.y);
+                if (p && (!best || d < best.d)) best = { path: b.path, at: p, d };
+            }
+            if (best) target = best;
         }
-        await page.tapTouch(target.at.x, target.at.y);
+        await tap(target.at.x, target.at.y);
         taps++;
         const fell = await until(page, 'block count', 3000, async () => {
             const n = liveBlocks(await page.evaluate('window.stacktumble.snapshot()')).length;
@@ -243,10 +252,11 @@ async function runSize(chromium, site, opts, size) {
     await step('play', () => withLog(async () => {
         const start = await page.evaluate('window.stacktumble.locate("Canvas/Start")');
         if (!start) throw new Failure('the title shows no "Canvas/Start"');
+        // The whole play with the mouse at the small size and with a finger at the large one.
+        const tap = size.width <= 360 ? (x, y) => page.clickMouse(x, y) : (x, y) => page.tapTouch(x, y);
         // A button may still be coming in when first tapped; a tap that changed nothing is repeated.
         for (let tries = 1; ; tries++) {
-            if (size.width <= 360) await page.clickMouse(start.x, start.y);
-            else await page.tapTouch(start.x, start.y);
+            await tap(start.x, start.y);
             const ok = await until(page, 'scene Game after the start button', 10000, async () => (await status(page)).scene === 'Game').catch((e) => {
                 if (!(e instanceof Failure) || tries === 3 || /failed/.test(e.message)) throw e;
                 return false;
@@ -257,11 +267,11 @@ async function runSize(chromium, site, opts, size) {
         // The first play opens with how to play; its start button lets the play begin.
         const help = await page.evaluate('window.stacktumble.locate("Canvas/Help/Start")');
         if (help) {
-            await page.tapTouch(help.x, help.y);
+            await tap(help.x, help.y);
             await until(page, 'the help closed', 10000, async () => !(await page.evaluate('window.stacktumble.locate("Canvas/Help/Start")')));
             await waitFrames(page, 30);
         }
-        const note = await breakBlocks(page);
+        const note = await breakBlocks(page, tap);
         await waitFrames(page, 10);
         return `${note}; ${await shoot(page, opts, `play-${tag}.png`)}`;
     }));
