@@ -1,10 +1,15 @@
 // A small client of Chromium's DevTools protocol: launches a headless browser on a fresh profile,
-// attaches to its page and sends commands over one WebSocket. Node built-ins only (node 20 needs
-// --experimental-websocket for the WebSocket global).
+// attaches to its page and sends commands over one WebSocket. Node built-ins only.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { WebSocket as OwnWebSocket } from './ws.mjs';
+
+// Node's own WebSocket when it has one (22+, or 20 with --experimental-websocket); node 18 has
+// none, so ours stands in. ST_WEB_TEST_OWN_WEBSOCKET=1 picks ours anyway, to test it.
+export const WebSocketClient =
+    process.env.ST_WEB_TEST_OWN_WEBSOCKET === '1' || typeof globalThis.WebSocket !== 'function' ? OwnWebSocket : globalThis.WebSocket;
 
 // Flags every run needs. The network ones keep Chromium from dialling out (a closed network refuses
 // those connections and slows the start); the SwiftShader ones let WebGL draw with no GPU.
@@ -122,7 +127,7 @@ export class Browser {
 export class Session {
     static connect(url, targetId) {
         return new Promise((resolve, reject) => {
-            const ws = new WebSocket(url);
+            const ws = new WebSocketClient(url);
             ws.onopen = () => resolve(new Session(ws, targetId));
             ws.onerror = () => reject(new Error(`cannot connect to ${url}`));
         });

@@ -1,6 +1,6 @@
 // Browser test of the web build: serves the build folder, drives the page in headless Chromium at
 // two phone sizes and checks start, title, a tap-driven play and that preferences survive a reload.
-//   node --experimental-websocket tools/web-test/run.mjs [BUILD_DIR] [options]
+//   node tools/web-test/run.mjs [BUILD_DIR] [options]   (or scripts/test-web)
 // Options: --out DIR (screenshots, default build-web/test), --ref DIR (reference PNGs of the same
 // names to compare with), --timeout SECONDS (whole run, default 600), --earn-timeout SECONDS (the
 // automatic player's wait for a coin or a play, default 240), --timer (main loop on a timer),
@@ -342,7 +342,6 @@ function finish(code, message) {
 async function main() {
     const opts = parseArgs(process.argv.slice(2));
     const timer = setTimeout(() => finish(1, `FAIL: the whole run took longer than ${opts.timeout} s`), opts.timeout * 1000);
-    if (typeof WebSocket === 'undefined') throw new Failure('this node has no WebSocket; run it with --experimental-websocket (node 20) or use node 22+');
     const chromium = findChromium();
     if (!chromium) throw new Failure(`chromium not found${process.env.CHROMIUM ? ` at CHROMIUM=${process.env.CHROMIUM}` : ' on PATH'} (set CHROMIUM, or run scripts/install-deps)`);
     const missing = REQUIRED_FILES.filter((f) => !fs.existsSync(path.join(opts.dir, f)));

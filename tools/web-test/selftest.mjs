@@ -1,6 +1,6 @@
 // Checks that run.mjs fails, with the right message, on pages that break the contract: copies of
-// the stand-in with one fault each. Also decodes PNGs of every filter type.
-//   node --experimental-websocket tools/web-test/selftest.mjs
+// the stand-in with one fault each. Also decodes PNGs of every filter type and runs ws_test.mjs.
+//   node tools/web-test/selftest.mjs   (node 20: --experimental-websocket tests node's client too)
 import { spawnSync } from 'node:child_process';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -10,6 +10,7 @@ import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { decodePng } from './png.mjs';
 import { serveStatic } from './server.mjs';
+import { checkWebSocket } from './ws_test.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -115,5 +116,6 @@ async function checkServer() {
 
 checkPng();
 await checkServer();
+await checkWebSocket();
 for (const c of CASES) runCase(c);
 console.log('selftest passed');
