@@ -173,7 +173,11 @@
         else requestAnimationFrame(step);
     };
 
-    api.status = () => ({ scene, scenes: ['Title', 'Game', 'ModeSelect'], frame, saves, synced });
+    api.status = () => ({ scene, scenes: ['Title', 'Game', 'ModeSelect'], frame, saves, synced, paused: document.hidden, unsaved: false });
+    // Like the game, a hidden page pauses and saves.
+    document.addEventListener('visibilitychange', () => {
+        if (document.hidden && db && api.state === 'running') save();
+    });
     api.prefs = () => JSON.parse(JSON.stringify(prefs));
     api.locate = (name) => {
         if (api.state !== 'running') return null;
