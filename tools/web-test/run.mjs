@@ -247,7 +247,16 @@ async function runSize(chromium, site, opts, size) {
     await step('load', () => withLog(async () => void (at = await load(page, query(''), log))));
     await step('title', () => withLog(async () => {
         await startToTitle(page, at);
-        return shoot(page, opts, `title-${tag}.png`);
+        const note = await shoot(page, opts, `title-${tag}.png`);
+        // The page's start picture is the title as the native game draws it at 9:16, in English
+        // (the browser's language here): on a screen of that shape the two must agree.
+        const poster = path.join(opts.dir, 'poster-en.png');
+        if (size.width * 16 !== size.height * 9 || !fs.existsSync(poster)) return note;
+        const shot = decodePng(fs.readFileSync(path.join(opts.out, `title-${tag}.png`)));
+        const diff = gridDifference(shot, decodePng(fs.readFileSync(poster)));
+        if (diff > REF_TOLERANCE)
+            throw new Failure(`title-${tag}.png differs from the native title (${poster}) by ${diff.toFixed(0)} in a grid cell (tolerance ${REF_TOLERANCE})`);
+        return `${note}, within ${diff.toFixed(0)} of the native title`;
     }));
     await step('play', () => withLog(async () => {
         const start = await page.evaluate('window.stacktumble.locate("Canvas/Start")');
