@@ -32,7 +32,6 @@ void runFrames(const std::function<bool()>& frame, const std::function<void()>& 
 
 void attachWebPage(Engine&, const GameHooks&, SDL_Window*, std::function<void()>) {}
 void afterWebFrame() {}
-void reportWebState(const std::string&, const std::string&) {}
 std::string browserLanguage() { return ""; }
 
 }  // namespace eng
@@ -80,6 +79,18 @@ const char* answer(const nlohmann::json& value) {
     return page().answer.c_str();
 }
 
+// Page (CSS) pixels per drawn pixel: the window is sized in the first, the game draws in the second.
+double cssPerPixel() {
+    int width = 0, height = 0;
+    if (page().window) SDL_GetWindowSize(page().window, &width, &height);
+    const int drawn = page().engine ? page().engine->screen().width : 0;
+    return width > 0 && drawn > 0 ? static_cast<double>(width) / drawn : 1.0;
+}
+
+void reportWebState(const std::string& state, const std::string& error = {}) {
+    stJsState(state.c_str(), error.c_str());
+}
+
 struct Frames {
     std::function<bool()> frame;
     std::function<void()> finish;
@@ -115,8 +126,8 @@ void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
     page().engine = &engine;
     page().window = window;
     page().pumpEvents = std::move(pumpEvents);
-    stJsWatchVisibility();
     page().hooks = &hooks;
+    stJsWatchVisibility();
     page().replacedSeen = filesReplaced();
     engine.appPaused().subscribe([](bool paused) { page().paused = paused; });
 }
@@ -126,10 +137,6 @@ void afterWebFrame() {
     if (replaced == page().replacedSeen) return;
     page().replacedSeen = replaced;
     stJsSyncFiles(static_cast<double>(replaced));
-}
-
-void reportWebState(const std::string& state, const std::string& error) {
-    stJsState(state.c_str(), error.c_str());
 }
 
 std::string browserLanguage() {
@@ -155,18 +162,13 @@ EMSCRIPTEN_KEEPALIVE void st_web_pump() {
 EMSCRIPTEN_KEEPALIVE const char* st_web_status() {
     eng::Engine* engine = eng::page().engine;
     if (!engine) return eng::answer(nullptr);
-    eng::Drawable* under = eng::UiModule::hitTest(*engine, engine->input().pointerPosition());
     nlohmann::json scenes = nlohmann::json::array();
     for (eng::Scene* s : engine->loadedScenes()) scenes.push_back(s->name());
-    return eng::answer(
-        {{"scene", engine->activeScene() ? engine->activeScene()->name() : ""},
-         {"scenes", scenes},
-         {"frame", engine->time().frameCount()},
-         {"saves", eng::filesReplaced()},
-         {"paused", eng::page().paused},
-         {"pointer", {engine->input().pointerPosition().x, engine->input().pointerPosition().y}},
-         {"screen", {engine->screen().width, engine->screen().height}},
-         {"under", under ? under->object().path() : ""}});
+    return eng::answer({{"scene", engine->activeScene() ? engine->activeScene()->name() : ""},
+                        {"scenes", scenes},
+                        {"frame", engine->time().frameCount()},
+                        {"saves", eng::filesReplaced()},
+                        {"paused", eng::page().paused}});
 }
 
 // Where `name` is shown, in CSS pixels of the canvas.
@@ -175,10 +177,7 @@ EMSCRIPTEN_KEEPALIVE const char* st_web_locate(const char* name) {
     eng::SceneObject* object = engine && name ? engine->find(name) : nullptr;
     auto point = object && object->activeInHierarchy() ? engine->screenPointOf(*object) : std::nullopt;
     if (!point) return eng::answer(nullptr);
-    int width = 0, height = 0;
-    if (eng::page().window) SDL_GetWindowSize(eng::page().window, &width, &height);
-    const eng::Screen& screen = engine->screen();
-    double scale = screen.width > 0 && width > 0 ? static_cast<double>(width) / screen.width : 1.0;
+    const double scale = eng::cssPerPixel();
     return eng::answer({{"x", point->x * scale}, {"y", point->y * scale}});
 }
 
@@ -186,9 +185,7 @@ EMSCRIPTEN_KEEPALIVE const char* st_web_locate(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* st_web_under(double x, double y) {
     eng::Engine* engine = eng::page().engine;
     if (!engine) return eng::answer(nullptr);
-    int width = 0, height = 0;
-    if (eng::page().window) SDL_GetWindowSize(eng::page().window, &width, &height);
-    double scale = width > 0 ? static_cast<double>(engine->screen().width) / width : 1.0;
+    const double scale = 1.0 / eng::cssPerPixel();
     eng::Drawable* under =
         eng::UiModule::hitTest(*engine, {static_cast<float>(x * scale), static_cast<float>(y * scale)});
     return eng::answer(under ? nlohmann::json(under->object().path()) : nlohmann::json(nullptr));

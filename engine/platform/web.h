@@ -26,8 +26,6 @@ void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
 /// After each frame: when a file in the data folder was replaced, the page copies the folder to the
 /// browser's storage, so a reload finds the saves.
 void afterWebFrame();
-/// Tells the page how the run is going ("running", "ended", "failed" with a message).
-void reportWebState(const std::string& state, const std::string& error = {});
 
 /// The browser's preferred language as a game language code; "" off the web.
 std::string browserLanguage();
