@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
-#include "app/main_manager.h"
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_module.h"
@@ -19,7 +17,9 @@
 #include "engine/render/render_module.h"
 #include "engine/ui/debug_overlay.h"
 #include "engine/ui/ui_module.h"
-#include "native/native_module.h"
+#include "game/app/game_types.h"
+#include "game/app/main_manager.h"
+#include "game/services/native_module.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 

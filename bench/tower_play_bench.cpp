@@ -7,14 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay.h"
-#include "app/game_types.h"
-#include "app/main_manager.h"
-#include "data/constants/play_flag_key.h"
-#include "data/prefs/prefs_utility.h"
-#include "data/settings/cache_data.h"
-#include "data/settings/project_setting.h"
-#include "data/user/user_data.h"
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_module.h"
@@ -28,8 +20,16 @@
 #include "engine/render/render_module.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_module.h"
-#include "game/game.h"
-#include "game/game_manager.h"
+#include "game/app/autoplay.h"
+#include "game/app/game_types.h"
+#include "game/app/main_manager.h"
+#include "game/data/constants/play_flag_key.h"
+#include "game/data/prefs/prefs_utility.h"
+#include "game/data/settings/cache_data.h"
+#include "game/data/settings/project_setting.h"
+#include "game/data/user/user_data.h"
+#include "game/tower/game.h"
+#include "game/tower/game_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 

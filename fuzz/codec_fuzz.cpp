@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "data/codec/base64.h"
-#include "data/codec/decimal128.h"
-#include "data/codec/dictionary_codec.h"
-#include "data/codec/dotnet_date.h"
-#include "data/codec/list_codec.h"
+#include "game/data/codec/base64.h"
+#include "game/data/codec/decimal128.h"
+#include "game/data/codec/dictionary_codec.h"
+#include "game/data/codec/dotnet_date.h"
+#include "game/data/codec/list_codec.h"
 
 namespace {
 

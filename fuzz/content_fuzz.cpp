@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_types.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/content.h"
 #include "engine/assets/prefab.h"
@@ -20,6 +19,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/engine_setup.h"
 #include "fuzz/fuzz_support.h"
+#include "game/app/game_types.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "data/data_types.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/platform/engine_setup.h"
 #include "fuzz/fuzz_support.h"
-#include "native/desktop_leaderboards.h"
-#include "native/desktop_plugin.h"
+#include "game/data/data_types.h"
+#include "game/services/desktop_leaderboards.h"
+#include "game/services/desktop_plugin.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "data/prefs/stored_values.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/pref_transfer.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/pref_compare.h"
+#include "game/data/user/stored_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (fuzz::quietLog(), true);

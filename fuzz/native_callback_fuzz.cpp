@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_types.h"
-#include "app/main_manager.h"
-#include "data/prefs/prefs_utility.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_module.h"
@@ -21,12 +18,15 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_module.h"
 #include "fuzz/fuzz_support.h"
-#include "native/ad_manager.h"
-#include "native/native_bridge.h"
-#include "native/native_module.h"
-#include "native/percent_encoding.h"
-#include "native/plugin_methods.h"
-#include "native/ranking_label.h"
+#include "game/app/game_types.h"
+#include "game/app/main_manager.h"
+#include "game/data/prefs/prefs_utility.h"
+#include "game/services/ad_manager.h"
+#include "game/services/native_bridge.h"
+#include "game/services/native_module.h"
+#include "game/services/percent_encoding.h"
+#include "game/services/plugin_methods.h"
+#include "game/services/ranking_label.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "data/prefs/stored_values.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/pref_transfer.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/pref_compare.h"
+#include "game/data/user/stored_values.h"
 
 namespace {
 

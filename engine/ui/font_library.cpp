@@ -124,4 +124,11 @@ TTF_Font* FontLibrary::font(int pixelSize, const std::string& language) {
     return f;
 }
 
+int FontLibrary::textWidth(const std::string& text, int pixelSize, const std::string& language) {
+    TTF_Font* face = text.empty() || pixelSize <= 0 ? nullptr : font(pixelSize, language);
+    int w = 0, h = 0;
+    if (!face || TTF_SizeUTF8(face, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 }  // namespace eng

@@ -32,6 +32,8 @@ public:
 
     /// The font at `pixelSize` for `language`, or null when no font file opens (logged once).
     TTF_Font* font(int pixelSize, const std::string& language);
+    /// How many pixels wide `text` draws at `pixelSize` for `language`; 0 without a font.
+    int textWidth(const std::string& text, int pixelSize, const std::string& language);
     /// The font file in use; empty until a font has opened.
     const std::string& path() const { return path_; }
 

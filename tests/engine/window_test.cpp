@@ -12,13 +12,13 @@
 #include <set>
 #include <string>
 
-#include "app/game_types.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
+#include "game/app/game_types.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
 #include "tests/support/test_engine.h"

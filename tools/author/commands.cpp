@@ -8,11 +8,11 @@
 #include <memory>
 #include <sstream>
 
-#include "app/game_types.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/platform/engine_setup.h"
+#include "game/app/game_types.h"
 #include "tools/author/deploy.h"
 #include "tools/author/preview.h"
 

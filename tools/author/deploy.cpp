@@ -10,7 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "layout/deployer.h"
+#include "game/layout/deployer.h"
 #include "tools/author/json_text.h"
 
 namespace st::author {

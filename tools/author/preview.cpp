@@ -6,10 +6,10 @@
 #include <fstream>
 #include <ostream>
 
-#include "app/game_hooks.h"
 #include "engine/core/engine.h"
 #include "engine/core/platform_info.h"
 #include "engine/platform/app.h"
+#include "game/app/game_hooks.h"
 
 namespace st::author {
 namespace fs = std::filesystem;

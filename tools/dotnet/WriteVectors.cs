@@ -4,7 +4,7 @@
 //   mono WriteVectors.exe decimals   decimal.ToString under the invariant and the German culture
 //   mono WriteVectors.exe buckets    the bucket count of a growing table at each growth step
 //   mono WriteVectors.exe lists      List<int> and List<string> (BinaryFormatter, as the tables)
-// Fields are separated by tabs; tools/dotnet/make-vectors writes the files under tests/data/dotnet/.
+// Fields are separated by tabs; tools/dotnet/make-vectors writes the files under tests/game/data/dotnet/.
 using System;
 using System.Collections.Generic;
 using System.Globalization;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <random>
 
-#include "app/game_types.h"
 #include "engine/assets/content.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -15,7 +14,8 @@
 #include "engine/render/render_module.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
-#include "game/pattern.h"
+#include "game/app/game_types.h"
+#include "game/tower/pattern.h"
 #include "tools/levels/tower_sim.h"
 
 namespace st::levels {

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
-#include "game/pattern.h"
+#include "game/tower/pattern.h"
 
 namespace st::levels {
 

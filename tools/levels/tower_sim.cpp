@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/game_types.h"
-#include "audio/se_manager.h"
 #include "engine/assets/content.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -14,6 +12,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/engine_setup.h"
 #include "engine/render/camera.h"
+#include "game/app/game_types.h"
+#include "game/sound/se_manager.h"
 
 namespace st::levels {
 namespace {

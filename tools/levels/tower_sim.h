@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/hexa.h"
-#include "game/pattern.h"
+#include "game/tower/hexa.h"
+#include "game/tower/pattern.h"
 #include "tools/levels/tower_play.h"
 
 namespace st::levels {

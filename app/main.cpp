@@ -1,3 +1,0 @@
-#include "app/game_hooks.h"
-
-int main(int argc, char** argv) { return eng::runApp(argc, argv, st::gameHooks()); }

@@ -1,0 +1,14 @@
+#include "game/frame/frame_types.h"
+
+#include "engine/assets/registry.h"
+#include "game/frame/button_assistant.h"
+#include "game/frame/button_collider.h"
+
+namespace st {
+
+void registerFrameTypes(eng::ComponentRegistry& registry) {
+    registry.add<ButtonAssistant>("ButtonAssistant");
+    registry.add<ButtonCollider>("ButtonCollider");
+}
+
+}  // namespace st

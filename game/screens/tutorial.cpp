@@ -1,0 +1,88 @@
+#include "game/screens/tutorial.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/alpha_tweener.h"
+#include "game/data/util/component_extension.h"
+
+namespace st {
+namespace {
+
+void Show(const eng::Ref<eng::SceneObject>& o, bool show) {
+    if (o) o->setActive(show);
+}
+
+}  // namespace
+
+void Tutorial::ShowTutorial() {
+    object().setActive(true);
+    if (eng::AlphaTweener* fade = text ? text->getComponent<eng::AlphaTweener>() : nullptr)
+        fade->playForward();
+    else
+        eng::Log::warning("Tutorial: the caption has no AlphaTweener");
+    Show1st();
+}
+
+void Tutorial::Show1st() {
+    tutoritalIndex = 0;
+    Show(tap1, true);
+    Pulse(hand1);
+    ShowTap1();
+}
+
+void Tutorial::ShowTap1() {
+    Show(tap1, true);
+    Show(tap2, false);
+    BlinkAfterWait(true);
+}
+
+void Tutorial::ShowTap2() {
+    Show(tap1, false);
+    Show(tap2, true);
+    BlinkAfterWait(false);
+}
+
+void Tutorial::BlinkAfterWait(bool toTap2) {
+    const unsigned serial = ++_blinkSerial;
+    // Owned by this component: hiding the overlay or leaving the scene drops the wait.
+    ComponentExtension::DelayMethod(*this, kTapBlinkSeconds, [this, serial, toTap2] {
+        if (serial != _blinkSerial) return;
+        if (toTap2)
+            ShowTap2();
+        else
+            ShowTap1();
+    }).Start();
+}
+
+void Tutorial::Show2nd() {
+    tutoritalIndex = 1;
+    Show(hand1, false);
+    Show(hand2, true);
+    Pulse(hand2);
+}
+
+void Tutorial::Show3rd() {
+    tutoritalIndex = 2;
+    Show(hand2, false);
+    Show(hand3, true);
+    Pulse(hand3);
+}
+
+void Tutorial::HideTutorial() {
+    tutoritalIndex = 3;
+    object().setActive(false);
+}
+
+void Tutorial::Pulse(const eng::Ref<eng::SceneObject>& hand) {
+    if (_pulse) _pulse->kill(false);
+    _pulse.reset();
+    eng::SceneObject* target = hand.get();
+    if (!target) return;
+    auto& tweens = eng::TweenManager::of(engine());
+    auto pulse = tweens.sequence(target);
+    pulse->append(tweens.scale(*target, kPulseScale, kPulseHalfSeconds))
+        .append(tweens.scale(*target, 1.0f, kPulseHalfSeconds))
+        .setLoops(-1);
+    _pulse = pulse;
+}
+
+}  // namespace st

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/services/desktop_leaderboards.h"
+#include "game/services/desktop_overlay.h"
+#include "game/services/desktop_state_file.h"
+#include "game/services/native_bridge.h"
+
+namespace st {
+
+/// The plug-in on a desktop: the same calls as the Android class, answered on this machine (see
+/// docs/NATIVE.md). Ads end as `--ads` says, in unscaled time, showing a DesktopOverlay while they
+/// run; leaderboards and the review prompt's state are kept in the data folder; shares and the
+/// more-apps and store pages open in the browser (a share without one puts its text on the
+/// clipboard, and a notice says which happened); analytics events go to "analytics.jsonl". Nothing
+/// leaves the machine except the pages the player's browser opens.
+///
+/// One overlay at a time: a request while one is up waits in line (in the order asked) and opens
+/// when it closes; a request for what is already up or waiting is logged and dropped.
+class DesktopPlugin : public NativeBridge {
+public:
+    enum class AdMode { Watch, Fail, None };
+    /// Unix seconds now.
+    using Clock = std::function<std::int64_t()>;
+
+    static constexpr float kVideoSeconds = 2.0f;
+    static constexpr float kFailedVideoSeconds = 0.5f;
+    static constexpr float kInterstitialSeconds = 1.5f;
+    /// "showOptionalAd" shows an interstitial on every this many plays.
+    static constexpr int kPlaysPerInterstitial = 3;
+    /// Rank answers for one board go out at most this often.
+    static constexpr double kRankAnswerSeconds = 1.0;
+    /// The review prompt is shown at most once in this long.
+    static constexpr std::int64_t kReviewIntervalSeconds = 30 * 24 * 60 * 60;
+    /// The leaderboard shows this many best scores per board (and the player's own below them).
+    static constexpr std::size_t kShownScores = 3;
+    /// How long the notice after a share stays.
+    static constexpr float kNoticeSeconds = 4.0f;
+    static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    static constexpr const char* kSharesFolder = "Shares";
+    static constexpr const char* kLeaderboardsFile = "leaderboards.json";
+    static constexpr const char* kReviewFile = "review_prompt.json";
+
+    /// The mode named by `--ads` ("" is watch); empty for an unknown name.
+    static std::optional<AdMode> adModeOf(std::string_view name);
+    /// The web share page for `text`.
+    static std::string shareAddress(std::string_view text);
+    /// What the leaderboard calls ranking number `board`.
+    static std::string boardName(int board);
+
+    explicit DesktopPlugin(AdMode ads = AdMode::Watch);
+
+    /// Replaces the system clock (tests).
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    bool createPlugin(const std::string& className) override;
+    bool hasPlugin() const override { return !className_.empty(); }
+    void call(const std::string& method, const std::vector<NativeArg>& args) override;
+    bool callStatic(const std::string& method) override;
+    void update(float unscaledSeconds) override;
+
+    bool videoPlaying() const { return videoPlaying_; }
+
+private:
+    enum class Dialog { Video, Interstitial, WallAd, Leaderboard, Review };
+
+    struct Timer {
+        float remaining;
+        NativeCallback callback;
+    };
+    struct RankRequests {
+        double nextAnswerAt = 0;
+        bool pending = false;
+    };
+
+    void after(float seconds, const char* method, std::string argument = {});
+    void post(const char* method, std::string argument = {});
+    void request(Dialog dialog);
+    void open(Dialog dialog);
+    /// Ends what is shown (its callbacks go out) and opens the next in line.
+    void finish();
+    void showVideo();
+    void showInterstitial();
+    void openPage(const std::string& address, const char* what);
+    void share(const std::string& text, const std::string& imagePath);
+    void report(const std::string& event);
+
+    DesktopLeaderboards& leaderboards();
+    void reportScore(int board, std::int32_t score);
+    void askRank(int board);
+    void answerRank(int board);
+    std::vector<DesktopOverlay::TableSection> leaderboardSections();
+
+    void loadReviewState();
+    void askForReview();
+    void saveReviewState();
+
+    AdMode ads_;
+    Clock clock_;
+    std::string className_;
+    std::vector<Timer> timers_;
+    bool videoPlaying_ = false;
+
+    DesktopOverlay overlay_;
+    std::optional<Dialog> showing_;
+    float showingLeft_ = 0;  // seconds until a timed dialog ends
+    float noticeLeft_ = 0;   // seconds until the notice goes
+    std::deque<Dialog> waiting_;
+
+    std::unique_ptr<DesktopLeaderboards> leaderboards_;
+    double elapsed_ = 0;  // unscaled seconds, for the rank answers
+    std::map<int, RankRequests> rankRequests_;
+    std::set<int> unrankedLogged_;
+
+    std::unique_ptr<DesktopStateFile> reviewFile_;
+    std::optional<std::int64_t> reviewShownAt_;
+    bool reviewRated_ = false;
+};
+
+}  // namespace st

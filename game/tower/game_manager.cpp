@@ -1,0 +1,146 @@
+#include "game/tower/game_manager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "game/data/constants/audio_name.h"
+#include "game/data/constants/scene_name.h"
+#include "game/data/settings/cache_data.h"
+#include "game/data/settings/project_setting.h"
+#include "game/data/user/user_data.h"
+#include "game/data/util/component_extension.h"
+#include "game/frame/scene_navigator.h"
+#include "game/services/ad_manager.h"
+#include "game/services/ranking_manager.h"
+#include "game/sound/bgm_manager.h"
+#include "game/sound/se_manager.h"
+#include "game/tower/game.h"
+
+namespace st {
+
+void GameManager::reflect(eng::FieldBinder<GameManager>& f) {
+    f.field("_gameSample", &GameManager::_gameSample)
+        .field("_game", &GameManager::_game)
+        .field("isPausing", &GameManager::isPausing)
+        .field("isMspo", &GameManager::isMspo)
+        .field("type", &GameManager::type);
+}
+
+void GameManager::Init() {
+    _isPlayingGame = false;
+    CacheData::Entity().IsClear = false;
+    isPausing = false;
+    isMspo = false;
+    _coin = UserData::coinCount();
+    _curCoin = 0;
+}
+
+void GameManager::onStart() {
+    const GameType gameType = ProjectSetting::Entity().GameType();
+    if (gameType == GameType::Mini) return;
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (!navigator) return;
+    const std::string scene = navigator->CurrentSceneName();
+    CacheData& cache = CacheData::Entity();
+    if (scene == SceneName::GAME) {
+        navigator->AddScene("Stage" + std::to_string(cache.StageNo));
+        return;
+    }
+    // A stage scene is "Stage" and its number.
+    const std::string digits = scene.size() > 5 ? scene.substr(5) : "";
+    char* end = nullptr;
+    long n = std::strtol(digits.c_str(), &end, 10);
+    if (digits.empty() || !end || *end != '\0') {
+        eng::Log::error("GameManager: the scene '" + scene + "' carries no stage number");
+        return;
+    }
+    cache.StageNo = static_cast<std::int32_t>(n);
+}
+
+void GameManager::Begin() {
+    if (_gameSample) _gameSample->setActive(true);
+    _isPlayingGame = true;
+}
+
+void GameManager::AddScore(int score, int mode) {
+    _mode = mode;
+    _score += score;
+    OnChangeScore.raise(_score);
+}
+
+void GameManager::ResetScore() {
+    _score = 0;
+    OnChangeScore.raise(0);
+}
+
+void GameManager::AddCoin(int coin) {
+    _coin += coin;
+    _curCoin += coin;
+    UserData::coinCount(_coin);
+    OnChangeCoin.raise(_coin);
+}
+
+void GameManager::ContinueGame(bool isContinue) {
+    if (BGMManager* bgm = BGMManager::Instance()) bgm->Resume();
+    if (Game* game = _game.get()) {
+        game->ContinueGame(isContinue);
+    } else {
+        eng::Log::info("Game empty !");
+    }
+}
+
+void GameManager::End(bool isClear, float delayTime, bool showAds) {
+    if (!_isPlayingGame) return;
+    _isPlayingGame = false;
+    OnGameEnd.raise(isClear);
+
+    const GameType gameType = ProjectSetting::Entity().GameType();
+    CacheData& cache = CacheData::Entity();
+    if (gameType == GameType::LevelSelect) _score = isClear ? cache.StageNo : 0;
+
+    std::string key;
+    int rankingNo = 1;
+    if (gameType == GameType::ModeSelect) {
+        key = std::to_string(cache.StageNo);
+        rankingNo = cache.StageNo;
+    } else {
+        _mode = UserData::getCurrentGameMode();
+        key = std::to_string(_mode);
+        rankingNo = _mode == 30 ? 2 : _mode == 60 ? 3 : 1;
+    }
+    StringIntDictionary& table = UserData::HighScoreDict();
+    const int best = table.get(key).value_or(0);
+    table.set(key, std::max(_score, best));
+    if (RankingManager* ranking = RankingManager::Instance()) ranking->ReportScore(rankingNo, _score);
+
+    cache.IsNewRecored = best < _score;
+    cache.IsClear = isClear;
+    cache.CurrentScore = static_cast<float>(_score);
+    cache.CurrentCoin = _curCoin;
+
+    if (BGMManager* bgm = BGMManager::Instance()) bgm->FadeOutBGM("");
+
+    float wait = delayTime;
+    if (!isClear) {
+        if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_GAMEOVER);
+        wait = delayTime + 1;
+    }
+    ComponentExtension::DelayMethod(*this, wait, [showAds] {
+        if (showAds)
+            if (AdManager* ads = AdManager::Instance()) ads->ShowSplashAdIfNeeded(1);
+        if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(SceneName::RESULT);
+    }).Start();
+}
+
+void GameManager::describe(nlohmann::json& out) const {
+    out["_isPlayingGame"] = _isPlayingGame;
+    out["_score"] = _score;
+    out["_coin"] = _coin;
+    out["_curCoin"] = _curCoin;
+    out["_mode"] = _mode;
+}
+
+}  // namespace st
