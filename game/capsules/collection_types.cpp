@@ -2,7 +2,13 @@
 
 #include "engine/assets/registry.h"
 #include "game/capsules/collection_button.h"
-#include "game/capsules/skin.h"
+#include "game/capsules/content.h"
+#include "game/capsules/content_controller.h"
+#include "game/capsules/skin_button.h"
+#include "game/capsules/skin_popup.h"
+#include "game/capsules/skin_popup_button.h"
+#include "game/capsules/tab_button.h"
+#include "game/capsules/tab_controller.h"
 
 namespace st {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/capsules/collection_button.h"
-#include "game/capsules/skin.h"
+#include "game/capsules/skin_popup.h"
 #include "game/data/constants/audio_name.h"
 #include "game/data/constants/play_flag_key.h"
 #include "game/data/prefs/prefs_utility.h"
