@@ -15,9 +15,9 @@
 #include "game/data/settings/project_setting.h"
 #include "game/data/user/user_data.h"
 #include "game/layout/language.h"
-#include "game/screens/mode_buttons.h"
 #include "game/screens/mode_controller.h"
 #include "game/screens/stage_frame.h"
+#include "game/screens/title_stage_no_button_assistant.h"
 #include "tests/game/tower/tower_play_support.h"
 
 namespace st::test {
