@@ -9,6 +9,10 @@
 #include "engine/ui/layout_rect.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/ui_root.h"
+#include "game/layout/ad_region_viewer.h"
+#include "game/layout/camera_size_adjuster.h"
+#include "game/layout/ui_position_adjuster.h"
+#include "game/layout/ui_scale_adjuster.h"
 #include "tests/support/test_engine.h"
 
 namespace st {
