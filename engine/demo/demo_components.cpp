@@ -42,13 +42,10 @@ void TapCounter::onClick() {
     if (Sprite* s = object().getComponent<Sprite>()) s->color = count % 2 ? tappedColor : idleColor;
 }
 
-void SceneButton::onClick() { engine().loadScene(sceneName); }
-
 void registerDemoTypes(ComponentRegistry& registry) {
     registry.add<Spinner>("Spinner");
     registry.add<SequenceDemo>("SequenceDemo");
     registry.add<TapCounter>("TapCounter");
-    registry.add<SceneButton>("SceneButton");
 }
 
 }  // namespace eng

@@ -67,17 +67,6 @@ public:
     void onClick() override;
 };
 
-/// Loads a scene of the build when its object is clicked, straight through the engine: for content
-/// of the engine alone. A game with its own way of changing scenes (saving, bookkeeping) gives its
-/// scenes its own button instead.
-class SceneButton : public Component {
-public:
-    std::string sceneName;
-
-    static void reflect(FieldBinder<SceneButton>& f) { f.field("sceneName", &SceneButton::sceneName); }
-    void onClick() override;
-};
-
 class ComponentRegistry;
 /// The demonstration components (scenes "Basics" and "Sequences").
 void registerDemoTypes(ComponentRegistry& registry);
