@@ -2,6 +2,7 @@
 
 #include "game/data/codec/base64.h"
 #include "game/data/codec/nrbf_reader.h"
+#include "game/data/codec/nrbf_type_name.h"
 
 namespace st {
 
