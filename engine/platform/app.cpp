@@ -19,6 +19,7 @@
 #include "engine/platform/engine_setup.h"
 #include "engine/platform/input_recorder.h"
 #include "engine/platform/options.h"
+#include "engine/platform/screen_size.h"
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
 #include "engine/platform/system.h"
@@ -310,7 +311,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
                                                     : desktopLanguage();
     platform.deviceModel = options.deviceModel.empty() ? deviceModelName() : options.deviceModel;
     platform.adsMode = options.ads;
-    if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
+    if (options.screen) setScreenSize(engine, {options.screen->width, options.screen->height});
     Resources::of(engine).setRoots(contentRoots(options));
     r.started.step("engine and preferences");
 
@@ -322,6 +323,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         Log::error(renderError);
         return 1;
     }
+    if (r.windowed) window.updateScreen(engine);
     engine.addModule(renderer);
     r.started.step("renderer");
     // Always there, hidden unless asked for, so F3 can bring it up in any run.

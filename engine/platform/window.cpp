@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/screen_size.h"
 
 namespace eng {
 namespace {
@@ -175,10 +176,7 @@ Vec2 Window::fingerPixels(float x, float y, Engine& engine) const {
 bool Window::pumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, engine);
-    if (SDL_Renderer* r = window_ ? SDL_GetRenderer(window_) : nullptr) {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) engine.screen() = {w, h};
-    }
+    updateScreen(engine);
     // Minimising also takes the focus: whatever the mix of events, one pause and one resume.
     bool paused = minimised_ || !focused_ || background_;
     if (paused != paused_ && !closed_) {
@@ -186,6 +184,12 @@ bool Window::pumpEvents(Engine& engine) {
         engine.broadcastAppPause(paused);
     }
     return !closed_;
+}
+
+void Window::updateScreen(Engine& engine) {
+    SDL_Renderer* r = window_ ? SDL_GetRenderer(window_) : nullptr;
+    int w = 0, h = 0;
+    if (r && SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) setScreenSize(engine, {w, h});
 }
 
 float Window::frameSeconds(int targetFps) {

@@ -31,9 +31,14 @@ public:
     /// Lets the game open addresses (SDL_OpenURL).
     void attach(Engine& engine);
 
-    /// Handles the waiting events; false once the player has closed the window. Works on the
-    /// event queue alone before open() (tests push events).
+    /// Handles the waiting events, then sets the screen size (updateScreen); false once the
+    /// player has closed the window. Works on the event queue alone before open() (tests push
+    /// events).
     bool pumpEvents(Engine& engine);
+    /// Sets the engine's screen to the drawable size of the window's renderer (pixels, high-DPI),
+    /// through setScreenSize; nothing while the window has no renderer. The runner calls it once
+    /// the renderer is made, pumpEvents after each batch of events.
+    void updateScreen(Engine& engine);
     /// Real seconds since the previous call (the first call: one frame at `targetFps`).
     float frameSeconds(int targetFps);
     /// Waits for the rest of the frame when presenting did not wait for the display (not in a

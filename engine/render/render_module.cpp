@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -23,7 +24,13 @@
 
 namespace eng {
 
-RenderModule::RenderModule(Engine& engine) : engine_(engine) {}
+RenderModule::RenderModule(Engine& engine) : engine_(engine) {
+    // The handler outlives no module: it watches the module's own token.
+    std::weak_ptr<char> alive = alive_;
+    engine.screenChanged().subscribe([alive, this](const Screen&) {
+        if (!alive.expired()) resized_ = true;
+    });
+}
 
 RenderModule::~RenderModule() {
     finishWrites(true);
@@ -87,8 +94,6 @@ std::shared_ptr<RenderModule> RenderModule::forWindow(Engine& engine, SDL_Window
     engine.sceneLoaded().subscribe([alive, self](Scene& scene, LoadMode) {
         if (!alive.expired()) self->readPicturesOf(scene);
     });
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(m->renderer_, &w, &h) == 0 && w > 0 && h > 0) engine.screen() = {w, h};
     Log::info("renderer: " + m->rendererName() + (m->vsync_ ? " with vsync" : ""));
     return m;
 }
@@ -192,11 +197,12 @@ void RenderModule::addOverlay(std::weak_ptr<ScreenOverlay> overlay) {
 
 void RenderModule::drawFrame(Engine& engine, bool present) {
     pictureRequested_ = false;
+    const Screen& s = engine.screen();
+    const bool resized = std::exchange(resized_, false);
     if (window_) {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-        engine.screen() = {w, h};
-        bool toTarget = ensureTarget(w, h);
+        // The platform keeps the screen at the window's drawable size; the kept target follows it.
+        if (s.width <= 0 || s.height <= 0) return;
+        bool toTarget = ensureTarget(s.width, s.height);
         SDL_SetRenderTarget(renderer_, toTarget ? target_ : nullptr);
         drawScene(engine);
         if (toTarget) {
@@ -209,8 +215,7 @@ void RenderModule::drawFrame(Engine& engine, bool present) {
             presentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         }
     } else {
-        const Screen& s = engine.screen();
-        if (!surface_ || surface_->w != s.width || surface_->h != s.height) {
+        if (!surface_ || resized) {
             std::string error;
             if (!makeSoftware(s.width, s.height, error)) {
                 Log::error(error);
