@@ -4,13 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -269,11 +267,14 @@ std::optional<Vec2> RenderModule::screenPointOf(const SceneObject& object) {
     return std::nullopt;
 }
 
-namespace {
+bool RenderModule::screenshot(const std::string& path, std::string& error) {
+    FramePixels frame;
+    if (!readFrame(frame, error)) return false;
+    error = writePng(frame, path);
+    return error.empty();
+}
 
-// Encodes `frame` as a PNG and writes it to `path`; the error, or empty. Touches no renderer, so it
-// may run on any thread.
-std::string writePng(const FramePixels& frame, const std::string& path) {
+std::string RenderModule::writePng(const FramePixels& frame, const std::string& path) {
     // The pixels are only read; SDL wants a writable pointer.
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.rgba.data()), frame.width,
@@ -308,55 +309,6 @@ std::string writePng(const FramePixels& frame, const std::string& path) {
     out.close();
     if (!out) return "cannot write '" + path + "'";
     return "";
-}
-
-}  // namespace
-
-bool RenderModule::screenshot(const std::string& path, std::string& error) {
-    FramePixels frame;
-    if (!readFrame(frame, error)) return false;
-    error = writePng(frame, path);
-    return error.empty();
-}
-
-struct RenderModule::PendingWrite {
-    std::function<void(const std::string&)> done;
-    std::thread thread;
-    std::string error;
-    std::atomic<bool> finished{false};
-};
-
-void RenderModule::screenshotSoon(const std::string& path,
-                                  std::function<void(const std::string& error)> done) {
-    FramePixels frame;
-    std::string error;
-    // A browser build has no threads: the picture is written now.
-    if (!window_ || kWebBuild || !readFrame(frame, error)) {
-        if (error.empty()) screenshot(path, error);
-        if (done) done(error);
-        return;
-    }
-    auto write = std::make_shared<PendingWrite>();
-    write->done = std::move(done);
-    PendingWrite* w = write.get();
-    write->thread = std::thread([w, frame = std::move(frame), path] {
-        w->error = writePng(frame, path);
-        w->finished = true;
-    });
-    writes_.push_back(std::move(write));
-}
-
-void RenderModule::finishWrites(bool wait) {
-    // Taken out first: a callback may ask for another picture.
-    std::vector<std::shared_ptr<PendingWrite>> ready;
-    std::erase_if(writes_, [&](const std::shared_ptr<PendingWrite>& w) {
-        if (!wait && !w->finished) return false;
-        w->thread.join();
-        ready.push_back(w);
-        return true;
-    });
-    for (auto& w : ready)
-        if (w->done) w->done(w->error);
 }
 
 void RenderModule::onLateFrame(Engine& engine) {

@@ -61,7 +61,8 @@ public:
     /// Like screenshot, but in a window the frame is only read now; the PNG is made and written on
     /// a thread of its own, so the frame does not wait for it (tens of milliseconds). `done` is
     /// called on the main thread with the error, empty once written: in a window at the late frame
-    /// step of a later frame (or when the renderer goes), headless at once.
+    /// step of a later frame (or when the renderer goes), headless at once. A browser build has no
+    /// threads: there the picture is written at once (render_module_desktop.cpp, _web.cpp).
     void screenshotSoon(const std::string& path, std::function<void(const std::string& error)> done);
     void onLateFrame(Engine& engine) override;
     /// Through the camera that draws the object's layer.
@@ -97,7 +98,11 @@ private:
     void drawFrame(Engine& engine, bool present);
     void readPicturesOf(const Scene& scene);
     void dropRenderer();
+    /// Calls back the writes that have finished, or with `wait` all of them once finished.
     void finishWrites(bool wait);
+    /// Encodes `frame` as a PNG and writes it to `path`; the error, or empty. Touches no renderer,
+    /// so it may run on any thread.
+    static std::string writePng(const FramePixels& frame, const std::string& path);
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
