@@ -6,6 +6,7 @@
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/sprite.h"
@@ -31,7 +32,7 @@ void FirstPictureOfTheInterfaceAtlas(benchmark::State& state) {
     }
     eng::test::TestEngine engine;
     eng::Resources::of(engine).setRoots({dir.path()});
-    engine.screen() = {640, 1136};
+    setScreenSize(engine, {640, 1136});
     std::string error;
     auto renderer = RenderModule::headless(engine, error);
     engine.addModule(renderer);

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/units.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -36,7 +37,7 @@ b2Vec2 towerSlot(int i, int boxes) {
 TowerScene::TowerScene(int boxes, bool allowSleep) : engine(std::make_unique<eng::test::TestEngine>()) {
     test::writeTestAtlas(dir);
     eng::Resources::of(*engine).setRoots({dir.path()});
-    engine->screen() = {640, 1136};
+    setScreenSize(*engine, {640, 1136});
     auto physics = std::make_shared<PhysicsWorld>(*engine);
     physics->box2d().SetAllowSleeping(allowSleep);
     engine->addModule(physics);

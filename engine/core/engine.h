@@ -104,7 +104,13 @@ public:
     Input& input() { return input_; }
     Scheduler& scheduler() { return scheduler_; }
     PlatformInfo& platform() { return platform_; }
-    Screen& screen() { return screen_; }
+    /// The screen in pixels: the window's drawable area, or the simulated screen of a headless run.
+    /// Only the platform sets it (setScreenSize, engine/platform/screen_size.h); everything else
+    /// reads it and hears screenChanged.
+    const Screen& screen() const { return screen_; }
+    /// Raised when the platform has changed the screen's size (never for the size it already had),
+    /// with the new screen.
+    Event<const Screen&>& screenChanged() { return screenChanged_; }
 
     /// The engine's service of class T, made on first use (from `T(Engine&)` or `T()`) and kept
     /// until the Engine goes; services go in the reverse order of their making.
@@ -232,6 +238,8 @@ public:
     void structureChanged() { structureVersion_++; }
 
 private:
+    friend void setScreenSize(Engine& engine, Screen screen);
+
     void runStartHooks();
     void runUpdateHooks();
     void endOfFrame();
@@ -269,6 +277,7 @@ private:
     std::vector<std::pair<std::string, LoadMode>> pendingLoads_;
     Event<Scene&, LoadMode> sceneLoaded_;
     Event<bool> appPaused_;
+    Event<const Screen&> screenChanged_;
 
     std::vector<Ref<SceneObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;

@@ -65,11 +65,8 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 // Twelve hex digits nobody can guess, so no one can put a link or file at the name beforehand.
 std::string randomSuffix() {
     unsigned char bytes[6];
-#ifdef __EMSCRIPTEN__
-    const bool drawn = ::getentropy(bytes, sizeof bytes) == 0;  // the browser's crypto
-#else
-    const bool drawn = ::getrandom(bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes);
-#endif
+    // The system's entropy: getrandom on Linux, the crypto of the page in a browser.
+    const bool drawn = ::getentropy(bytes, sizeof bytes) == 0;
     if (!drawn) {
         // Still unique within this process; O_EXCL keeps an unlucky guess harmless.
         static unsigned counter = 0;

@@ -34,13 +34,6 @@ struct PlatformInfo {
     bool tryCopyText(const std::string& text) const { return copyText && copyText(text); }
 };
 
-/// True in the browser build (emscripten).
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kWebBuild = true;
-#else
-inline constexpr bool kWebBuild = false;
-#endif
-
 /// The pixel size of the screen (window drawable area, or the simulated screen when headless).
 struct Screen {
     int width = 640;

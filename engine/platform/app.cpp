@@ -17,12 +17,13 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/engine_setup.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/input_recorder.h"
 #include "engine/platform/options.h"
+#include "engine/platform/screen_size.h"
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
 #include "engine/platform/system.h"
-#include "engine/platform/web.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/pref_transfer.h"
@@ -270,12 +271,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
                      ec.message().c_str());
         return 1;
     }
-    // A browser's console has the log; a file there would only fill its storage.
-    if (!options.headless && !kWebBuild && !Log::openFile(dataDir + "/stacktumble.log"))
-        Log::warning("cannot write the log file in " + dataDir);
+    if (!options.headless) openRunLog(dataDir);
 
-    // Kept on the heap: in a browser the page's frames go on using the run after this returns.
-    auto run = std::make_unique<Run>();
+    // Shared with the frames: in a browser the page's frames go on using the run after this returns.
+    auto run = std::make_shared<Run>();
     Run& r = *run;
     r.options = options;
     r.hooks = hooks;
@@ -305,12 +304,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     PlatformInfo& platform = engine.platform();
     platform.headless = options.headless;
     platform.dataDir = dataDir;
-    platform.systemLanguage = !options.lang.empty() ? options.lang
-                              : kWebBuild           ? browserLanguage()
-                                                    : desktopLanguage();
+    platform.systemLanguage = !options.lang.empty() ? options.lang : deviceLanguage();
     platform.deviceModel = options.deviceModel.empty() ? deviceModelName() : options.deviceModel;
     platform.adsMode = options.ads;
-    if (options.screen) engine.screen() = {options.screen->width, options.screen->height};
+    if (options.screen) setScreenSize(engine, {options.screen->width, options.screen->height});
     Resources::of(engine).setRoots(contentRoots(options));
     r.started.step("engine and preferences");
 
@@ -322,6 +319,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         Log::error(renderError);
         return 1;
     }
+    if (r.windowed) window.updateScreen(engine);
     engine.addModule(renderer);
     r.started.step("renderer");
     // Always there, hidden unless asked for, so F3 can bring it up in any run.
@@ -356,14 +354,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         });
     r.frameTimer = std::make_unique<FrameTimer>(engine);
     attachWebPage(engine, r.hooks, window.sdl(), [kept = &r] { kept->window.pumpEvents(*kept->engine); });
-    if (kWebBuild) {
-        // The page's frames run the game from here on; this returns as soon as they are set up.
-        Run* kept = run.release();
-        runFrames([kept] { return kept->frame(); }, [kept] { kept->finish(); });
-        return 0;
-    }
-    runFrames([&r] { return r.frame(); }, [&r] { r.finish(); });
-    return r.exitCode;
+    return runFrames([run] { return run->frame(); },
+                     [run] {
+                         run->finish();
+                         return run->exitCode;
+                     });
 }
 
 bool Run::frame() {

@@ -3,20 +3,8 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace eng {
-
-std::string defaultDataDir() {
-#ifdef __EMSCRIPTEN__
-    return "/stacktumble";
-#endif
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/stacktumble";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/stacktumble";
-    return "stacktumble-data";
-}
 
 std::string languageFromLocale(const std::string& locale) {
     std::string base = locale.substr(0, locale.find_first_of(".@"));
@@ -38,12 +26,6 @@ std::string languageFromTag(const std::string& tag) {
     std::size_t script = locale.find("_Han");
     if (script != std::string::npos && locale.size() >= script + 5) locale = locale.substr(0, script + 5);
     return languageFromLocale(locale);
-}
-
-std::string desktopLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(var); v && *v) return languageFromLocale(v);
-    return "en";
 }
 
 std::string deviceModelName() {

@@ -4,12 +4,20 @@
 
 namespace eng {
 
+// The first three differ between the desktop and a browser: the build compiles
+// system_desktop.cpp or system_web.cpp (the rule in CMakeLists.txt).
+
 /// The default data folder: $XDG_DATA_HOME/stacktumble, else ~/.local/share/stacktumble; in a
 /// browser "/stacktumble", the folder the page keeps in its storage.
 std::string defaultDataDir();
-/// The desktop's language as a code the game knows ("ja", "en", "zh-Hans", "zh-Hant", "ko",
-/// ...), from LC_ALL, LC_MESSAGES or LANG; "en" when unset or "C"/"POSIX".
-std::string desktopLanguage();
+/// The player's language as a code the game knows ("ja", "en", "zh-Hans", "zh-Hant", "ko", ...):
+/// on the desktop from LC_ALL, LC_MESSAGES or LANG ("en" when unset or "C"/"POSIX"), in a browser
+/// its preferred language (navigator.languages).
+std::string deviceLanguage();
+/// Opens the log file of a window run, stacktumble.log in `dataDir`, with a warning when it cannot.
+/// Not in a browser: its console has the log, and a file there would only fill its storage.
+void openRunLog(const std::string& dataDir);
+
 /// Maps a POSIX locale name ("zh_TW.UTF-8") to a language code ("zh-Hant").
 std::string languageFromLocale(const std::string& locale);
 /// Maps a browser's language tag ("ja-JP", "zh-TW", "zh-Hant-HK") to a language code ("ja",

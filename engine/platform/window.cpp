@@ -4,39 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <string>
-
-#if defined(__unix__) && !defined(__ANDROID__)
-#include <unistd.h>
-#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/screen_size.h"
 
 namespace eng {
 namespace {
-
-int fpsOrDefault(int fps) { return fps > 0 ? fps : 60; }
-
-// SDL opens addresses on Unix desktops through xdg-open, started in the background: it reports
-// success whether or not that program exists, so look for it first.
-bool canOpenUrls() {
-#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-#else
-    return true;
-#endif
-}
 
 std::string keyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
@@ -175,10 +150,7 @@ Vec2 Window::fingerPixels(float x, float y, Engine& engine) const {
 bool Window::pumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, engine);
-    if (SDL_Renderer* r = window_ ? SDL_GetRenderer(window_) : nullptr) {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) engine.screen() = {w, h};
-    }
+    updateScreen(engine);
     // Minimising also takes the focus: whatever the mix of events, one pause and one resume.
     bool paused = minimised_ || !focused_ || background_;
     if (paused != paused_ && !closed_) {
@@ -188,6 +160,12 @@ bool Window::pumpEvents(Engine& engine) {
     return !closed_;
 }
 
+void Window::updateScreen(Engine& engine) {
+    SDL_Renderer* r = window_ ? SDL_GetRenderer(window_) : nullptr;
+    int w = 0, h = 0;
+    if (r && SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) setScreenSize(engine, {w, h});
+}
+
 float Window::frameSeconds(int targetFps) {
     std::uint64_t now = SDL_GetPerformanceCounter();
     float seconds = lastFrame_ == 0 ? 1.0f / fpsOrDefault(targetFps)
@@ -195,20 +173,6 @@ float Window::frameSeconds(int targetFps) {
                                                          static_cast<double>(SDL_GetPerformanceFrequency()));
     lastFrame_ = now;
     return seconds;
-}
-
-void Window::pace(int targetFps) {
-#ifdef __EMSCRIPTEN__
-    // The browser calls each frame when the display wants one; a delay here would only spin.
-    (void)targetFps;
-#else
-    double period = 1.0 / fpsOrDefault(targetFps);
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
-    // A present that waited for the display took about a period already. One that did not (no
-    // vsync, a hidden window, a faster display, a driver that ignores it) came back early.
-    if (elapsed < period * 0.9) SDL_Delay(static_cast<Uint32>((period - elapsed) * 1000.0));
-#endif
 }
 
 }  // namespace eng

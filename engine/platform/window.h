@@ -14,7 +14,8 @@ struct Vec2;
 /// The game's desktop window. Each frame its events become the engine's input (mouse button 1
 /// and one finger as the pointer, keys by lower-case name), app pause when it is minimised,
 /// loses focus or goes to the background (and the way back), and the screen's drawable size.
-/// F11 or Alt+Enter toggle desktop fullscreen.
+/// F11 or Alt+Enter toggle desktop fullscreen. What differs in a browser (opening addresses,
+/// pacing the frames) is in window_desktop.cpp and window_web.cpp.
 class Window {
 public:
     static constexpr int kDefaultWidth = 450;
@@ -31,9 +32,14 @@ public:
     /// Lets the game open addresses (SDL_OpenURL).
     void attach(Engine& engine);
 
-    /// Handles the waiting events; false once the player has closed the window. Works on the
-    /// event queue alone before open() (tests push events).
+    /// Handles the waiting events, then sets the screen size (updateScreen); false once the
+    /// player has closed the window. Works on the event queue alone before open() (tests push
+    /// events).
     bool pumpEvents(Engine& engine);
+    /// Sets the engine's screen to the drawable size of the window's renderer (pixels, high-DPI),
+    /// through setScreenSize; nothing while the window has no renderer. The runner calls it once
+    /// the renderer is made, pumpEvents after each batch of events.
+    void updateScreen(Engine& engine);
     /// Real seconds since the previous call (the first call: one frame at `targetFps`).
     float frameSeconds(int targetFps);
     /// Waits for the rest of the frame when presenting did not wait for the display (not in a
@@ -43,6 +49,9 @@ public:
     bool paused() const { return paused_; }
 
 private:
+    /// Whether SDL_OpenURL can reach an opener on this machine.
+    static bool canOpenUrls();
+    static int fpsOrDefault(int fps) { return fps > 0 ? fps : 60; }
     void handle(const SDL_Event& event, Engine& engine);
     Vec2 toPixels(float x, float y) const;
     Vec2 fingerPixels(float x, float y, Engine& engine) const;

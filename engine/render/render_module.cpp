@@ -4,13 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -23,7 +22,13 @@
 
 namespace eng {
 
-RenderModule::RenderModule(Engine& engine) : engine_(engine) {}
+RenderModule::RenderModule(Engine& engine) : engine_(engine) {
+    // The handler outlives no module: it watches the module's own token.
+    std::weak_ptr<char> alive = alive_;
+    engine.screenChanged().subscribe([alive, this](const Screen&) {
+        if (!alive.expired()) resized_ = true;
+    });
+}
 
 RenderModule::~RenderModule() {
     finishWrites(true);
@@ -87,8 +92,6 @@ std::shared_ptr<RenderModule> RenderModule::forWindow(Engine& engine, SDL_Window
     engine.sceneLoaded().subscribe([alive, self](Scene& scene, LoadMode) {
         if (!alive.expired()) self->readPicturesOf(scene);
     });
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(m->renderer_, &w, &h) == 0 && w > 0 && h > 0) engine.screen() = {w, h};
     Log::info("renderer: " + m->rendererName() + (m->vsync_ ? " with vsync" : ""));
     return m;
 }
@@ -192,11 +195,12 @@ void RenderModule::addOverlay(std::weak_ptr<ScreenOverlay> overlay) {
 
 void RenderModule::drawFrame(Engine& engine, bool present) {
     pictureRequested_ = false;
+    const Screen& s = engine.screen();
+    const bool resized = std::exchange(resized_, false);
     if (window_) {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-        engine.screen() = {w, h};
-        bool toTarget = ensureTarget(w, h);
+        // The platform keeps the screen at the window's drawable size; the kept target follows it.
+        if (s.width <= 0 || s.height <= 0) return;
+        bool toTarget = ensureTarget(s.width, s.height);
         SDL_SetRenderTarget(renderer_, toTarget ? target_ : nullptr);
         drawScene(engine);
         if (toTarget) {
@@ -209,8 +213,7 @@ void RenderModule::drawFrame(Engine& engine, bool present) {
             presentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         }
     } else {
-        const Screen& s = engine.screen();
-        if (!surface_ || surface_->w != s.width || surface_->h != s.height) {
+        if (!surface_ || resized) {
             std::string error;
             if (!makeSoftware(s.width, s.height, error)) {
                 Log::error(error);
@@ -264,11 +267,14 @@ std::optional<Vec2> RenderModule::screenPointOf(const SceneObject& object) {
     return std::nullopt;
 }
 
-namespace {
+bool RenderModule::screenshot(const std::string& path, std::string& error) {
+    FramePixels frame;
+    if (!readFrame(frame, error)) return false;
+    error = writePng(frame, path);
+    return error.empty();
+}
 
-// Encodes `frame` as a PNG and writes it to `path`; the error, or empty. Touches no renderer, so it
-// may run on any thread.
-std::string writePng(const FramePixels& frame, const std::string& path) {
+std::string RenderModule::writePng(const FramePixels& frame, const std::string& path) {
     // The pixels are only read; SDL wants a writable pointer.
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.rgba.data()), frame.width,
@@ -303,55 +309,6 @@ std::string writePng(const FramePixels& frame, const std::string& path) {
     out.close();
     if (!out) return "cannot write '" + path + "'";
     return "";
-}
-
-}  // namespace
-
-bool RenderModule::screenshot(const std::string& path, std::string& error) {
-    FramePixels frame;
-    if (!readFrame(frame, error)) return false;
-    error = writePng(frame, path);
-    return error.empty();
-}
-
-struct RenderModule::PendingWrite {
-    std::function<void(const std::string&)> done;
-    std::thread thread;
-    std::string error;
-    std::atomic<bool> finished{false};
-};
-
-void RenderModule::screenshotSoon(const std::string& path,
-                                  std::function<void(const std::string& error)> done) {
-    FramePixels frame;
-    std::string error;
-    // A browser build has no threads: the picture is written now.
-    if (!window_ || kWebBuild || !readFrame(frame, error)) {
-        if (error.empty()) screenshot(path, error);
-        if (done) done(error);
-        return;
-    }
-    auto write = std::make_shared<PendingWrite>();
-    write->done = std::move(done);
-    PendingWrite* w = write.get();
-    write->thread = std::thread([w, frame = std::move(frame), path] {
-        w->error = writePng(frame, path);
-        w->finished = true;
-    });
-    writes_.push_back(std::move(write));
-}
-
-void RenderModule::finishWrites(bool wait) {
-    // Taken out first: a callback may ask for another picture.
-    std::vector<std::shared_ptr<PendingWrite>> ready;
-    std::erase_if(writes_, [&](const std::shared_ptr<PendingWrite>& w) {
-        if (!wait && !w->finished) return false;
-        w->thread.join();
-        ready.push_back(w);
-        return true;
-    });
-    for (auto& w : ready)
-        if (w->done) w->done(w->error);
 }
 
 void RenderModule::onLateFrame(Engine& engine) {

@@ -37,18 +37,19 @@ struct DrawStats {
 /// Draws the cameras by ascending depth (each clears to its background when asked), each with its
 /// drawables (see collectViews), skipping what lies wholly outside the view, and the debug lines
 /// (DebugLines) of the world cameras under and over those drawables, then the screen overlays
-/// (addOverlay) over everything. Into a window every
-/// frame, or headless into an off-screen software surface of the engine's screen size, so
-/// screenshots need no display. A window reads the pictures of a scene's drawables when the scene
-/// loads; headless they are read when first drawn. Headless, a picture is drawn only when asked for: by
-/// readFrame or a screenshot, by requestPicture for the coming frame, or every frame with
+/// (addOverlay) over everything. Into a window every frame, or headless into an off-screen
+/// software surface, so screenshots need no display; both at the engine's screen size, which the
+/// platform sets (a window's drawable size): the renderer hears Engine::screenChanged and draws its
+/// next picture at the new size. A window reads the pictures of a scene's drawables when the scene
+/// loads; headless they are read when first drawn. Headless, a picture is drawn only when asked
+/// for: by readFrame or a screenshot, by requestPicture for the coming frame, or every frame with
 /// setDrawEveryFrame.
 class RenderModule : public EngineModule {
 public:
-    /// Off-screen; follows engine.screen() when it changes.
+    /// Off-screen, on a surface of engine.screen() made again when the screen changes size.
     static std::shared_ptr<RenderModule> headless(Engine& engine, std::string& error);
-    /// Into `window`: accelerated with vsync when possible, else software. Sets engine.screen()
-    /// to the drawable size and keeps it so.
+    /// Into `window`: accelerated with vsync when possible, else software. Draws at
+    /// engine.screen(), which the window keeps at its drawable size (Window::updateScreen).
     static std::shared_ptr<RenderModule> forWindow(Engine& engine, SDL_Window* window, std::string& error);
     ~RenderModule() override;
     RenderModule(const RenderModule&) = delete;
@@ -60,7 +61,8 @@ public:
     /// Like screenshot, but in a window the frame is only read now; the PNG is made and written on
     /// a thread of its own, so the frame does not wait for it (tens of milliseconds). `done` is
     /// called on the main thread with the error, empty once written: in a window at the late frame
-    /// step of a later frame (or when the renderer goes), headless at once.
+    /// step of a later frame (or when the renderer goes), headless at once. A browser build has no
+    /// threads: there the picture is written at once (render_module_desktop.cpp, _web.cpp).
     void screenshotSoon(const std::string& path, std::function<void(const std::string& error)> done);
     void onLateFrame(Engine& engine) override;
     /// Through the camera that draws the object's layer.
@@ -96,7 +98,11 @@ private:
     void drawFrame(Engine& engine, bool present);
     void readPicturesOf(const Scene& scene);
     void dropRenderer();
+    /// Calls back the writes that have finished, or with `wait` all of them once finished.
     void finishWrites(bool wait);
+    /// Encodes `frame` as a PNG and writes it to `path`; the error, or empty. Touches no renderer,
+    /// so it may run on any thread.
+    static std::string writePng(const FramePixels& frame, const std::string& path);
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -106,6 +112,7 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     bool vsync_ = false;
     bool frameDrawn_ = false;  // the last frame's picture is in the target
+    bool resized_ = false;     // the screen changed size since the last picture
     bool pictureRequested_ = false;
     bool drawEveryFrame_ = false;
     std::int64_t picturesDrawn_ = 0;
@@ -113,6 +120,8 @@ private:
     double presentSeconds_ = 0;
     std::vector<std::weak_ptr<ScreenOverlay>> overlays_;
     std::shared_ptr<char> token_;  // textures made by this renderer watch it
+    // The handlers of the engine's events watch it (token_ is made again with each surface).
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     struct PendingWrite;
     std::vector<std::shared_ptr<PendingWrite>> writes_;
 };

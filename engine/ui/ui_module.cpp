@@ -1,5 +1,7 @@
 #include "engine/ui/ui_module.h"
 
+#include <utility>
+
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/drawable.h"
@@ -44,6 +46,11 @@ void UiModule::adoptExisting(Engine& engine) {
     engine_ = &engine;
     if (adopted_) return;
     adopted_ = true;
+    // The handler outlives no module: it watches the module's own token.
+    std::weak_ptr<char> alive = alive_;
+    engine.screenChanged().subscribe([alive, this](const Screen&) {
+        if (!alive.expired()) resized_ = true;
+    });
     // Once: whatever was created before this module joined the engine.
     engine.forEachObject([this](SceneObject& o) {
         for (const auto& c : o.components()) {
@@ -58,16 +65,13 @@ void UiModule::fitRoots(Engine& engine) {
     std::erase_if(roots_, [](const Ref<UiRoot>& r) { return !r; });
     for (const auto& root : roots_)
         if (root->isActiveAndEnabled()) root->fit(engine.screen());
-    // A window resized by the player: anchored elements keep to their edges. The stretch
-    // adjusters are not run again; a new scene gets them.
-    const Screen& screen = engine.screen();
-    if (placedWidth_ != 0 && (placedWidth_ != screen.width || placedHeight_ != screen.height)) {
+    // A window resized by the player: anchored elements keep to their edges, once the roots fit
+    // the new screen. The stretch adjusters are not run again; a new scene gets them.
+    if (std::exchange(resized_, false)) {
         std::vector<LayoutRect*> rects;
         for (const auto& root : roots_) root->object().getComponentsInChildren(rects, true);
         for (LayoutRect* rect : rects) rect->followScreen();
     }
-    placedWidth_ = screen.width;
-    placedHeight_ = screen.height;
 }
 
 void UiModule::onInput(Engine& engine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,10 @@ private:
     std::vector<Ref<UiRoot>> roots_;
     std::vector<Ref<Button>> buttons_;
     bool adopted_ = false;
-    // The screen the anchored elements were last placed for.
-    int placedWidth_ = 0, placedHeight_ = 0;
+    // The screen changed size (Engine::screenChanged) since the anchored elements were placed.
+    bool resized_ = false;
+    // The handlers of the engine's events watch it.
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace eng

@@ -11,7 +11,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/platform_info.h"
 #include "game/data/settings/project_setting.h"
 #include "game/data/settings/system_language.h"
 #include "game/services/percent_encoding.h"
@@ -26,16 +25,6 @@ constexpr const char* kShareBase = "https://twitter.com/intent/tweet?text=";
 std::string dataDir() {
     eng::Engine* engine = eng::Engine::current();
     return engine ? engine->platform().dataDir : std::string();
-}
-
-// A state file in the data folder; without a data folder the state lives in memory only.
-std::filesystem::path dataFile(const char* name) {
-    std::string dir = dataDir();
-    if (dir.empty()) {
-        eng::Log::warning(std::string("desktop plug-in: no data folder; ") + name + " is not kept");
-        return {};
-    }
-    return std::filesystem::path(dir) / name;
 }
 
 std::int64_t systemClock() {
@@ -104,6 +93,15 @@ std::string DesktopPlugin::boardName(int board) {
 }
 
 DesktopPlugin::DesktopPlugin(AdMode ads) : ads_(ads), clock_(systemClock) {}
+
+std::filesystem::path DesktopPlugin::dataFile(const char* name) {
+    std::string dir = dataDir();
+    if (dir.empty()) {
+        eng::Log::warning(std::string("desktop plug-in: no data folder; ") + name + " is not kept");
+        return {};
+    }
+    return std::filesystem::path(dir) / name;
+}
 
 bool DesktopPlugin::createPlugin(const std::string& className) {
     className_ = className;
@@ -342,29 +340,7 @@ void DesktopPlugin::openPage(const std::string& address, const char* what) {
 }
 
 void DesktopPlugin::share(const std::string& text, const std::string& imagePath) {
-    std::string keptPicture;
-    // The web page cannot take a picture, so the pair is kept where the player can find it (not in
-    // a browser, whose data folder the player cannot open).
-    std::filesystem::path folder =
-        imagePath.empty() || eng::kWebBuild ? std::filesystem::path() : dataFile(kSharesFolder);
-    if (!folder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        int n = 1;
-        while (std::filesystem::exists(folder / ("share-" + std::to_string(n) + ".txt"))) n++;
-        std::string stem = "share-" + std::to_string(n);
-        std::filesystem::copy_file(imagePath, folder / (stem + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec)
-            eng::Log::warning("desktop plug-in: cannot keep the shared picture " + imagePath + ": " +
-                              ec.message());
-        else
-            keptPicture = std::string(kSharesFolder) + "/" + stem + ".png";
-        std::filesystem::path textFile = folder / (stem + ".txt");
-        std::ofstream out(textFile, std::ios::binary);
-        out << text << std::flush;
-        if (!out) eng::Log::warning("desktop plug-in: cannot write " + eng::inQuotes(textFile.string()));
-    }
+    std::string keptPicture = keepShare(text, imagePath);
     std::string address = shareAddress(text);
     eng::Engine* engine = eng::Engine::current();
     std::string notice;
@@ -385,18 +361,7 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
 
 void DesktopPlugin::report(const std::string& event) {
     nlohmann::json line = {{"event", event}, {"time", utcText(clock_())}};
-    if (eng::kWebBuild) {
-        // A browser's console is where its developer looks; a file would only fill the storage.
-        eng::Log::info("analytics: " + line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-        return;
-    }
-    std::filesystem::path file = dataFile(kAnalyticsFile);
-    if (file.empty()) return;
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
-    if (!out)
-        eng::Log::warning("desktop plug-in: cannot write the event " + eng::inQuotes(event) + " to " +
-                          eng::inQuotes(file.string()));
+    writeAnalytics(event, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 DesktopLeaderboards& DesktopPlugin::leaderboards() {

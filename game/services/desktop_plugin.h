@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,7 +94,17 @@ private:
     void showInterstitial();
     void openPage(const std::string& address, const char* what);
     void share(const std::string& text, const std::string& imagePath);
+    /// Keeps a shared picture and its text in the data folder's Shares, where the player can find
+    /// them; the kept picture's name there, or "" when none was kept. Not in a browser, whose data
+    /// folder the player cannot open (desktop_plugin_desktop.cpp, desktop_plugin_web.cpp).
+    std::string keepShare(const std::string& text, const std::string& imagePath);
     void report(const std::string& event);
+    /// Writes one event's line: appended to the data folder's analytics file on the desktop, to
+    /// the console in a browser.
+    void writeAnalytics(const std::string& event, const std::string& line);
+    /// A file in the data folder; empty, with a warning, without one (the state then lives in
+    /// memory only).
+    static std::filesystem::path dataFile(const char* name);
 
     DesktopLeaderboards& leaderboards();
     void reportScore(int board, std::int32_t score);

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/platform_info.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_root.h"
@@ -47,7 +48,7 @@ TEST(LayoutRect, KeepsTheDistanceToItsAnchorOnEveryScreen) {
     for (const AnchorCase& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestEngine engine;
-        engine.screen() = c.screen;
+        setScreenSize(engine, c.screen);
         SceneObject* root = engine.createObject("Canvas");
         root->addComponent<Camera>();
         root->addComponent<UiRoot>();
@@ -64,7 +65,7 @@ TEST(LayoutRect, KeepsTheDistanceToItsAnchorOnEveryScreen) {
 
 TEST(LayoutRect, AnAnchoredPositionSetLaterPlacesFromTheAnchor) {
     test::TestEngine engine;
-    engine.screen() = {1080, 2340};
+    setScreenSize(engine, {1080, 2340});
     SceneObject* root = engine.createObject("Canvas");
     root->addComponent<Camera>();
     root->addComponent<UiRoot>();
@@ -82,7 +83,7 @@ TEST(LayoutRect, AnAnchoredPositionSetLaterPlacesFromTheAnchor) {
 TEST(LayoutRect, FollowsAResizedWindow) {
     test::TestEngine engine;
     engine.addModule(std::make_shared<UiModule>());
-    engine.screen() = {640, 1136};
+    setScreenSize(engine, {640, 1136});
     SceneObject* root = engine.createObject("Canvas");
     root->addComponent<Camera>();
     root->addComponent<UiRoot>();
@@ -93,10 +94,10 @@ TEST(LayoutRect, FollowsAResizedWindow) {
     plate->setActive(true);
     engine.frame(1 / 60.0f);
     EXPECT_NEAR(plate->localPosition().y, 518, 1e-3f);
-    engine.screen() = {1080, 2340};
+    setScreenSize(engine, {1080, 2340});
     engine.frame(1 / 60.0f);
     EXPECT_NEAR(plate->localPosition().y, 643.33f, 0.05f);
-    engine.screen() = {640, 1136};
+    setScreenSize(engine, {640, 1136});
     engine.frame(1 / 60.0f);
     EXPECT_NEAR(plate->localPosition().y, 518, 1e-3f);
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/debug_overlay.h"
@@ -67,7 +68,7 @@ public:
 // A camera that fills the screen with kBackground, the headless renderer and the overlay.
 struct OverlayScene {
     explicit OverlayScene(Screen screen) {
-        engine.screen() = screen;
+        setScreenSize(engine, screen);
         Camera* camera = engine.createObject("Camera")->addComponent<Camera>();
         camera->background = Color::fromBytes(kBackground[0], kBackground[1], kBackground[2]);
         std::string error;

@@ -14,6 +14,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/quad_clip.h"
@@ -48,7 +49,7 @@ protected:
     RenderTest() {
         test::writeTestAtlas(dir);
         eng::Resources::of(engine).setRoots({dir.path()});
-        engine.screen() = {200, 200};
+        setScreenSize(engine, {200, 200});
         std::string error;
         renderer = RenderModule::headless(engine, error);
         EXPECT_TRUE(renderer) << error;
@@ -306,7 +307,7 @@ TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsPng) {
 TEST_F(RenderTest, TheSurfaceFollowsTheScreenSize) {
     camera(colorOf(kBackground));
     sprite("white", {0, 0}, {20, 20}, colorOf(kRed));
-    engine.screen() = {300, 100};
+    setScreenSize(engine, {300, 100});
     FramePixels f = draw();
     EXPECT_EQ(f.width, 300);
     EXPECT_EQ(f.height, 100);
@@ -500,7 +501,7 @@ TEST_F(RenderTest, AHugeQuadIsCutToTheScreenAtEveryLargeSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " turned " +
                      std::to_string(c.rotation));
-        engine.screen() = {c.width, c.height};
+        setScreenSize(engine, {c.width, c.height});
         cam->size = c.height / 2.0f;
         o->setLocalEulerAngles({0, 0, c.rotation});
         picture->object().setLocalEulerAngles({0, 0, c.rotation});

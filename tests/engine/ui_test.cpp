@@ -9,6 +9,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/screen_size.h"
 #include "engine/platform/script.h"
 #include "engine/platform/script_runner.h"
 #include "engine/render/camera.h"
@@ -317,7 +318,7 @@ TEST(UiModuleTest, RootsAndButtonsMadeBeforeTheModuleJoinIt) {
     b->pressedSprite = "p";
     engine.addModule(std::make_shared<UiModule>());
 
-    engine.screen() = {1080, 1920};
+    setScreenSize(engine, {1080, 1920});
     Screen s = engine.screen();
     engine.input().press(s.fromReference({320, 568}));
     engine.frame(1.0f / 60);
@@ -354,7 +355,7 @@ TEST_F(UiTest, RootFitsTheReferenceScreenToEveryScreen) {
         marks.push_back(o);
     }
     for (Size s : screens) {
-        engine.screen() = {s.w, s.h};
+        setScreenSize(engine, {s.w, s.h});
         engine.frame(1.0f / 60);
         for (std::size_t i = 0; i < marks.size(); i++) {
             auto p = engine.screenPointOf(*marks[i]);
@@ -418,7 +419,7 @@ TEST(PanelTest, FillsItsRectangleWithItsColourUnderEachRenderer) {
     for (int run = 0; run < 2; run++) {
         SCOPED_TRACE(run);
         eng::test::TestEngine engine;
-        engine.screen() = {200, 200};
+        setScreenSize(engine, {200, 200});
         std::string error;
         auto renderer = RenderModule::headless(engine, error);
         ASSERT_TRUE(renderer) << error;
@@ -457,7 +458,7 @@ TEST_F(UiTest, LabelsDrawJapaneseAndEnglishAtThePixelScale) {
     label->color = Color::fromBytes(0, 0, 0);
     for (const char* text : {"こんにちは", "Hello", "你好 / 안녕"}) {
         label->text = text;
-        engine.screen() = {640, 1136};
+        setScreenSize(engine, {640, 1136});
         engine.frame(1.0f / 60);
         Vec2 size = label->size();
         EXPECT_GT(size.x, 60) << text;
@@ -472,13 +473,13 @@ TEST_F(UiTest, LabelsDrawJapaneseAndEnglishAtThePixelScale) {
         EXPECT_GT(dark, 300) << text;
 
         // Twice the pixels: drawn at twice the size in pixels, the same in units.
-        engine.screen() = {1280, 2272};
+        setScreenSize(engine, {1280, 2272});
         engine.frame(1.0f / 60);
         EXPECT_NEAR(label->size().x, size.x, 2) << text;
         EXPECT_NEAR(label->size().y, size.y, 2) << text;
     }
     label->text = "one\ntwo";
-    engine.screen() = {640, 1136};
+    setScreenSize(engine, {640, 1136});
     engine.frame(1.0f / 60);
     float twoLines = label->size().y;
     label->text = "one";

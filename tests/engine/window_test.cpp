@@ -11,11 +11,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/assets/atlas.h"
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
 #include "game/app/game_types.h"
@@ -162,6 +164,7 @@ protected:
             ADD_FAILURE() << error;
             return nullptr;
         }
+        window.updateScreen(engine);  // as the runner does once the renderer is made
         engine.addModule(renderer);
         for (auto& r : after) engine.addModule(r);
         st::registerGameTypes(eng::ComponentRegistry::of(engine));  // the demo's back button is the game's
@@ -294,6 +297,7 @@ TEST_F(DisplayWindowTest, AWindowReadsAScenesPicturesAsItLoads) {
     eng::Resources::of(engine).setRoots({dir.path()});
     auto renderer = RenderModule::forWindow(engine, window.sdl(), error);
     ASSERT_TRUE(renderer) << error;
+    window.updateScreen(engine);
     engine.addModule(renderer);
     ASSERT_EQ(loadBuildList(engine), "");
     auto atlas = eng::Resources::of(engine).load<Atlas>("Atlas/Test");
@@ -301,6 +305,46 @@ TEST_F(DisplayWindowTest, AWindowReadsAScenesPicturesAsItLoads) {
     EXPECT_EQ(atlas->renderData, nullptr);
     ASSERT_EQ(engine.loadSceneNow("Blocks"), "");
     EXPECT_NE(atlas->renderData, nullptr) << "the scene's atlas was not read as it loaded";
+}
+
+// The player resizes the window: the screen takes the new drawable size, heard once, and the
+// renderer draws at it; frames whose events change nothing are not heard.
+TEST_F(DisplayWindowTest, AResizedWindowIsHeardOnceAndDrawnAtItsNewSize) {
+    Window window;
+    eng::test::TestEngine engine;
+    auto renderer = basicsInWindow(window, engine);
+    ASSERT_TRUE(renderer);
+    std::vector<Screen> heard;
+    engine.screenChanged().subscribe([&](const Screen& s) { heard.push_back(s); });
+    for (int i = 0; i < 3; i++) {
+        window.pumpEvents(engine);
+        engine.frame(1.0f / 60);
+    }
+    EXPECT_TRUE(heard.empty()) << "heard a change the window did not make";
+    const Screen opened = engine.screen();
+
+    SDL_SetWindowSize(window.sdl(), 300, 500);
+    // The display server answers in its own time.
+    for (int i = 0; i < 200 && heard.empty(); i++) {
+        SDL_Delay(5);
+        window.pumpEvents(engine);
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    // Drawable pixels keep the ratio to points the window opened with.
+    EXPECT_EQ(heard[0].width * 360, 300 * opened.width);
+    EXPECT_EQ(heard[0].height * 640, 500 * opened.height);
+    EXPECT_EQ(engine.screen().width, heard[0].width);
+    EXPECT_EQ(engine.screen().height, heard[0].height);
+    for (int i = 0; i < 3; i++) {
+        window.pumpEvents(engine);
+        engine.frame(1.0f / 60);
+    }
+    EXPECT_EQ(heard.size(), 1u);
+    FramePixels frame;
+    std::string error;
+    ASSERT_TRUE(renderer->readFrame(frame, error)) << error;
+    EXPECT_EQ(frame.width, heard[0].width);
+    EXPECT_EQ(frame.height, heard[0].height);
 }
 
 TEST_F(DisplayWindowTest, FramesEndAWindowRun) {
@@ -413,7 +457,7 @@ TEST_F(WindowEventsTest, KeysMouseAndOneFingerBecomeInput) {
     in.endFrame();
 
     // A touch also arrives as a mouse event; only the finger counts, and only the first finger.
-    engine.screen() = {400, 800};
+    setScreenSize(engine, {400, 800});
     push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
     push(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
     push(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));

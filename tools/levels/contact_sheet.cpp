@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/engine_setup.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/label.h"
@@ -131,7 +132,8 @@ bool renderContactSheet(const std::vector<std::filesystem::path>& roots, const s
         for (std::size_t k = r.first; k < r.first + r.count; k++)
             placed[k].top.x += 0.5f * (width - kSlotWidth * static_cast<float>(r.count));
 
-    engine.screen() = {static_cast<int>(width * kPixelsPerUnit), static_cast<int>(height * kPixelsPerUnit)};
+    eng::setScreenSize(engine,
+                       {static_cast<int>(width * kPixelsPerUnit), static_cast<int>(height * kPixelsPerUnit)});
     auto renderer = eng::RenderModule::headless(engine, error);
     if (!renderer) return false;
     engine.addModule(renderer);

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/platform_info.h"
 #include "engine/platform/app.h"
+#include "engine/platform/screen_size.h"
 #include "engine/ui/button.h"
 #include "engine/ui/click_area.h"
 #include "engine/ui/panel.h"
@@ -185,7 +186,7 @@ TEST_P(ScreenFit, EveryElementIsOnTheScreenAndEveryButtonIsApartAndBigEnough) {
                               device.model + ")";
     SCOPED_TRACE(where);
     // The layout is fitted as the scenes are created, so the screen is set before the first one.
-    engine().screen() = {device.width, device.height};
+    eng::setScreenSize(engine(), {device.width, device.height});
     engine().platform().deviceModel = device.model;
     (this->*state.reach)();
     if (HasFatalFailure()) return;
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(ScenesAndScreens, ScreenFit,
 // and the interface's origin is the screen's centre (640, 568).
 TEST(ScreenElements, ListsWhatAnInterfaceTreeShowsWhereTheScreenShowsIt) {
     eng::test::TestEngine engine;
-    engine.screen() = {1280, 1136};
+    eng::setScreenSize(engine, {1280, 1136});
     eng::SceneObject* canvas = engine.createObject("Canvas");
     canvas->addComponent<eng::Camera>();
     canvas->addComponent<eng::UiRoot>();

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/platform_info.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/camera.h"
 #include "engine/ui/layout_rect.h"
 #include "engine/ui/panel.h"
@@ -42,7 +43,7 @@ TEST(UIAdjuster, WidthStretchGrowsOnlyWithTheWidth) {
 
         // The same stretch through the ratio the adjusters expose; its two forms are reciprocals.
         eng::test::TestEngine engine;
-        engine.screen() = c.screen;
+        eng::setScreenSize(engine, c.screen);
         auto* adjuster = engine.createObject("A")->addComponent<UIScaleAdjuster>();
         eng::Vec2 size = UIAdjuster::baseSizeOf(c.base);
         EXPECT_NEAR(std::max(1 / adjuster->GetScreenSizeRate(size, false) - 1, 0.0f), c.t, 1e-4f);
@@ -66,7 +67,7 @@ TEST(CameraSizeAdjuster, KeepsTheAuthoredVisibleWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
         eng::test::TestEngine engine;
-        engine.screen() = c.screen;
+        eng::setScreenSize(engine, c.screen);
         eng::SceneObject* o = engine.createObject("Camera");
         o->setActive(false);
         auto* camera = o->addComponent<eng::Camera>();
@@ -87,7 +88,7 @@ struct Adjusted {
     eng::SceneObject* element = nullptr;
 
     Adjusted(eng::Screen screen, const std::string& model) {
-        engine.screen() = screen;
+        eng::setScreenSize(engine, screen);
         engine.platform().deviceModel = model;
         eng::SceneObject* root = engine.createObject("Canvas");
         root->addComponent<eng::Camera>();

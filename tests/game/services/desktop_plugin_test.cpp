@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/screen_size.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/graphic.h"
@@ -783,7 +784,7 @@ TEST(DesktopPluginTest, TheLeaderboardTableFitsItsFrameAtEveryScreenSize) {
                          std::to_string(screen.height));
             DesktopRun run(DesktopPlugin::AdMode::Watch);
             eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
-            run.engine_.screen() = screen;
+            eng::setScreenSize(run.engine_, screen);
             std::string error;
             auto renderer = eng::RenderModule::headless(run.engine_, error);
             ASSERT_TRUE(renderer) << error;
@@ -837,7 +838,7 @@ TEST(DesktopPluginTest, TheDimmerCoversTheWholeViewAtEverySizeAndFollowsIt) {
     for (eng::Screen screen : {eng::Screen{640, 1136}, eng::Screen{1536, 2048}, eng::Screen{1080, 2340},
                                eng::Screen{2340, 1080}, eng::Screen{640, 1136}}) {
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
-        run.engine_.screen() = screen;
+        eng::setScreenSize(run.engine_, screen);
         run.frames(1);
         eng::Panel* dimmer = run.overlay("Dimmer")->getComponent<eng::Panel>();
         float scale = screen.scaleFromReference();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
-#include "engine/core/platform_info.h"
+// The frame loop and the page around it differ between the desktop and a browser: the build
+// compiles frame_loop_desktop.cpp or frame_loop_web.cpp (the rule in CMakeLists.txt).
 
 struct SDL_Window;
 
@@ -12,10 +12,11 @@ namespace eng {
 class Engine;
 struct GameHooks;
 
-/// Runs `frame` once a displayed frame until it returns false, then `finish`. On the desktop a plain
-/// loop that returns after `finish`; in a browser the page's animation frames (or a 16 ms timer when
-/// the page asks for one) call it and this never returns: the caller's locals stay in place.
-void runFrames(const std::function<bool()>& frame, const std::function<void()>& finish);
+/// Runs `frame` once a displayed frame until it returns false, then `finish`, and returns what
+/// `finish` returned. On the desktop a plain loop. In a browser the page's animation frames (or a
+/// 16 ms timer when the page asks for one) call them and this returns 0 as soon as they are set
+/// up, so what they use must outlive the caller; `finish`'s answer goes unused there.
+int runFrames(std::function<bool()> frame, std::function<int()> finish);
 
 /// The browser page's view of a running game (nothing on the desktop): the page's status, locate,
 /// prefs and snapshot calls answer from `engine` (shown in `window`) until it ends. When the page is
@@ -24,10 +25,7 @@ void runFrames(const std::function<bool()>& frame, const std::function<void()>& 
 void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
                    std::function<void()> pumpEvents);
 /// After each frame: when a file in the data folder was replaced, the page copies the folder to the
-/// browser's storage, so a reload finds the saves.
+/// browser's storage, so a reload finds the saves (nothing on the desktop).
 void afterWebFrame();
-
-/// The browser's preferred language as a game language code; "" off the web.
-std::string browserLanguage();
 
 }  // namespace eng

@@ -1,42 +1,23 @@
-#include "engine/platform/web.h"
+#include "engine/platform/frame_loop.h"
 
-#ifdef __EMSCRIPTEN__
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/scene.h"
 #include "engine/platform/app.h"
 #include "engine/platform/snapshot.h"
-#include "engine/platform/system.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/pref_transfer.h"
 #include "engine/render/drawable.h"
 #include "engine/ui/ui_module.h"
-#endif
-
-#ifndef __EMSCRIPTEN__
-
-namespace eng {
-
-void runFrames(const std::function<bool()>& frame, const std::function<void()>& finish) {
-    while (frame()) {
-    }
-    finish();
-}
-
-void attachWebPage(Engine&, const GameHooks&, SDL_Window*, std::function<void()>) {}
-void afterWebFrame() {}
-std::string browserLanguage() { return ""; }
-
-}  // namespace eng
-
-#else
 
 namespace eng {
 namespace {
@@ -51,13 +32,6 @@ EM_JS(void, stJsWatchVisibility, (), {
         "visibilitychange", function() { _st_web_pump(); });
 });
 EM_JS(int, stJsFrameTimer, (), { return Module.stFrameTimer | 0; });
-EM_JS(char*, stJsLanguage, (), {
-    var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-    var size = lengthBytesUTF8(tag) + 1;
-    var out = _malloc(size);
-    stringToUTF8(tag, out, size);
-    return out;
-});
 
 struct Page {
     Engine* engine = nullptr;
@@ -93,7 +67,7 @@ void reportWebState(const std::string& state, const std::string& error = {}) {
 
 struct Frames {
     std::function<bool()> frame;
-    std::function<void()> finish;
+    std::function<int()> finish;
     bool timingSet = false;
 };
 
@@ -114,11 +88,12 @@ void runOne(void* arg) {
 
 }  // namespace
 
-void runFrames(const std::function<bool()>& frame, const std::function<void()>& finish) {
+int runFrames(std::function<bool()> frame, std::function<int()> finish) {
     // Lives as long as the page.
-    auto* frames = new Frames{frame, finish};
+    auto* frames = new Frames{std::move(frame), std::move(finish)};
     reportWebState("running");
     emscripten_set_main_loop_arg(runOne, frames, 0, 1);
+    return 0;
 }
 
 void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
@@ -137,13 +112,6 @@ void afterWebFrame() {
     if (replaced == page().replacedSeen) return;
     page().replacedSeen = replaced;
     stJsSyncFiles(static_cast<double>(replaced));
-}
-
-std::string browserLanguage() {
-    char* tag = stJsLanguage();
-    std::string language = languageFromTag(tag ? tag : "");
-    std::free(tag);
-    return language;
 }
 
 }  // namespace eng
@@ -205,5 +173,3 @@ EMSCRIPTEN_KEEPALIVE const char* st_web_snapshot() {
     return eng::answer(engine ? eng::takeSnapshot(*engine) : nlohmann::json(nullptr));
 }
 }
-
-#endif

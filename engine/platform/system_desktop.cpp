@@ -1,0 +1,28 @@
+#include "engine/platform/system.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/stacktumble";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/stacktumble";
+    return "stacktumble-data";
+}
+
+std::string deviceLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return languageFromLocale(v);
+    return "en";
+}
+
+void openRunLog(const std::string& dataDir) {
+    if (!Log::openFile(dataDir + "/stacktumble.log")) Log::warning("cannot write the log file in " + dataDir);
+}
+
+}  // namespace eng
