@@ -144,7 +144,8 @@ public:
     /// The next sky phase: star field, camera colour (a 2 s tween), the clouds' pictures.
     void ChangeBackground();
 
-    /// The outcome of a video offer (continue after a fall, or the first-clear reward).
+    /// The answer to a video offer (continue after a fall, or the first-clear reward): raises
+    /// OfferClosed, then rebuilds the tower, moves to the doubled reward or raises the reward taken.
     void ContinueGame(bool isContinue);
     /// Rebuilds the tower from the templates of the live chunks, below where the character fell.
     void ResetGame();

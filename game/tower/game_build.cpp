@@ -125,7 +125,7 @@ void Game::InitInterface() {
         CreateMapByIndex(index);
         _lastRandType = 0;
     }
-    if (floor) floor->setLocalPosition({0, _currentY - 10, 0});
+    if (floor) floor->setLocalPosition({0, _currentY - kPlateBelowTower, 0});
 
     for (int i = 0; i < 4; i++) {
         Cloud* cloud = eng::instantiate(engine(), cloudPattern, &object());
@@ -181,7 +181,7 @@ void Game::CreateMap() {
     }
     _currentY -= kFloorHeight * static_cast<float>(chunk->floors);
     patterns.push_back(chunk);
-    if (floor) floor->setLocalPosition({0, _currentY - 10, 0});
+    if (floor) floor->setLocalPosition({0, _currentY - kPlateBelowTower, 0});
 }
 
 void Game::CreateMapByIndex(int index) {
@@ -190,7 +190,7 @@ void Game::CreateMapByIndex(int index) {
     if (!chunk) return;
     _currentY -= kFloorHeight * static_cast<float>(chunk->floors);
     patterns.push_back(chunk);
-    if (floor) floor->setLocalPosition({0, _currentY - 10, 0});
+    if (floor) floor->setLocalPosition({0, _currentY - kPlateBelowTower, 0});
 }
 
 void Game::ChangeBackground() {

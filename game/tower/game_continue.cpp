@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"

@@ -75,7 +75,7 @@ void Game::onUpdate() {
             gameCamera->object().setPosition(c);
             cameraY = c.y;
         }
-        // The countdown is part of the interface and keeps its place on the screen.
+        // Only the star field follows; the countdown is part of the interface and keeps its place.
         if (star) {
             eng::Vec3 p = star->object().localPosition();
             p.y = starFieldY(character.y, cameraY);

@@ -1,5 +1,5 @@
 // Breaking blocks and the physics window: which blocks simulate, which are frozen, which are gone.
-#include <algorithm>
+#include <vector>
 
 #include "engine/assets/content.h"
 #include "engine/core/engine.h"
