@@ -134,6 +134,8 @@ public:
 
     /// Raises the score target; each multiple of kPointsPerSkyPhase reached moves the sky on.
     void AddScore(int score);
+    /// The score the play is counting up to.
+    int GetCurrentScore() const { return _destinateScore; }
     void ResetScore();
     void AddCoin(int coin);
 
