@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/data/constants/play_flag_key.h"

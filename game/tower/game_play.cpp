@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/data/constants/audio_name.h"
