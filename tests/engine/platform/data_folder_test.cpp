@@ -249,6 +249,17 @@ TEST(DataFolderLock, AStartOnAFolderInUseRefusesAndTouchesNothing) {
             << second.output;
         EXPECT_EQ(second.output.find("removed"), std::string::npos) << second.output;
         EXPECT_TRUE(fs::exists(saving)) << "the save another process is writing stays";
+
+        // A window's start opens no log file either. Without a display its message box cannot show,
+        // so nothing waits for a player to close it.
+        auto windowed = test::runProcess(ST_ENGINE_RUNNER, {"--data-dir", data.string()}, [] {
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            return true;
+        });
+        EXPECT_EQ(windowed.exitCode, 1) << windowed.output;
+        EXPECT_NE(windowed.output.find("already running with this data folder"), std::string::npos)
+            << windowed.output;
         EXPECT_FALSE(fs::exists(data / "stacktumble.log"));
 
         auto dumped = runEngine({"--dump-prefs", "--data-dir", data.string()});
