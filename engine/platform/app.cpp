@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <system_error>
 
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
@@ -16,6 +15,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/engine_setup.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/input_recorder.h"
@@ -54,10 +54,11 @@ std::vector<std::filesystem::path> contentRoots(const Options& options) {
     return roots;
 }
 
-// Prints the data folder's preferences as JSON; touches nothing but a corrupt file (moved aside).
+// Prints the data folder's preferences as JSON. Takes no lock and changes nothing, so it may read a
+// folder a game is using.
 int dumpPrefsOf(const std::string& dataDir, const GameHooks& hooks) {
     PrefStore store(std::filesystem::path(dataDir) / "prefs.dat");
-    bool loaded = store.load();
+    bool loaded = store.loadReadOnly();
     nlohmann::json dump = dumpPrefs(store);
     addDecodedValues(dump, store, hooks.decodePref);
     std::cout << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -84,8 +85,18 @@ int loadPrefsInto(const std::string& file, const std::string& dataDir, const Gam
     if (!restorePrefs(dump, restored, hooks.encodePref, error))
         return usageError(file + ": " + error + "; the preferences were left as they were");
 
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    if (std::string err = prepareDataFolder(dataDir); !err.empty()) {
+        std::fprintf(stderr, "stacktumble: %s; nothing was restored\n", err.c_str());
+        return 1;
+    }
+    // It writes the store, so a game on the folder would save its own over it.
+    DataFolderLock lock = DataFolderLock::take(dataDir);
+    if (lock.state() == DataFolderLock::State::InUse) {
+        std::fprintf(stderr, "stacktumble: %s\nNothing was restored.\n",
+                     DataFolderLock::inUseMessage(dataDir).c_str());
+        return 1;
+    }
+    if (lock.state() == DataFolderLock::State::Unavailable) Log::warning(lock.reason());
     std::filesystem::path prefsFile = std::filesystem::path(dataDir) / "prefs.dat";
     PrefStore store(prefsFile);
     store.load();  // a damaged file is moved aside; one that cannot be read makes the flush refuse
@@ -206,6 +217,7 @@ struct Run {
     bool frame();  // one frame; false once the run is over
     void finish();
 
+    DataFolderLock folderLock;  // first, so that it is let go after everything else
     Options options;
     GameHooks hooks;
     StartTimer started;
@@ -244,7 +256,9 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
                              hooks);
 
     for (const auto& d : options.contentDirs)
-        if (!std::filesystem::is_directory(d)) return usageError("--content: '" + d + "' is not a folder");
+        if (std::string why = folderProblem(d, false); !why.empty())
+            return usageError("--content: '" + d + "' is not a folder" +
+                              (why == kNotAFolder ? "" : " that can be read: " + why));
 
     std::vector<ScriptCommand> script;
     if (!options.script.empty()) {
@@ -264,18 +278,27 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     }
 
     std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::is_directory(dataDir)) {
-        std::fprintf(stderr, "stacktumble: cannot create the data folder '%s': %s\n", dataDir.c_str(),
-                     ec.message().c_str());
+    if (std::string err = prepareDataFolder(dataDir); !err.empty()) {
+        std::fprintf(stderr, "stacktumble: %s\n", err.c_str());
+        return 1;
+    }
+    // Held for the whole run. A second game leaves the folder as it found it: no log, no saves, no
+    // clean-up of what the first one is writing.
+    DataFolderLock folderLock = DataFolderLock::take(dataDir);
+    if (folderLock.state() == DataFolderLock::State::InUse) {
+        const std::string message = DataFolderLock::inUseMessage(dataDir);
+        std::fprintf(stderr, "stacktumble: %s\n", message.c_str());
+        if (!options.headless) Window::showMessage(message);
         return 1;
     }
     if (!options.headless) openRunLog(dataDir);
+    if (folderLock.state() == DataFolderLock::State::Unavailable)
+        Log::warning(folderLock.reason() + "; a second game on this data folder would not be stopped");
 
     // Shared with the frames: in a browser the page's frames go on using the run after this returns.
     auto run = std::make_shared<Run>();
     Run& r = *run;
+    r.folderLock = std::move(folderLock);
     r.options = options;
     r.hooks = hooks;
     r.started = started;
@@ -299,7 +322,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (options.seed) engine.random().setSeed(*options.seed);
     PrefStore::of(engine).useFile(std::filesystem::path(dataDir) / "prefs.dat");
     PrefStore::of(engine).load();  // a failure is logged; the game starts with empty preferences
-    PrefStore::of(engine).removeUnfinishedSaves();  // left by a run killed while it saved
+    // Left by a run killed while it saved; with the lock held, no other game is writing one.
+    if (r.folderLock.held()) PrefStore::of(engine).removeUnfinishedSaves();
     if (!options.saveJournal.empty()) PrefStore::of(engine).setJournal(options.saveJournal);
     PlatformInfo& platform = engine.platform();
     platform.headless = options.headless;

@@ -54,6 +54,10 @@ void Window::attach(Engine& engine) {
     };
 }
 
+bool Window::showMessage(const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "StackTumble", text.c_str(), nullptr) == 0;
+}
+
 Vec2 Window::toPixels(float x, float y) const {
     if (!window_) return {x, y};
     int ww = 0, wh = 0, pw = 0, ph = 0;

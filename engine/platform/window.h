@@ -31,6 +31,9 @@ public:
     SDL_Window* sdl() const { return window_; }
     /// Lets the game open addresses (SDL_OpenURL).
     void attach(Engine& engine);
+    /// Shows `text` in a message box of its own titled "StackTumble" and waits until the player closes
+    /// it: for what stops a start before the window opens. False when there is nothing to show it on.
+    static bool showMessage(const std::string& text);
 
     /// Handles the waiting events, then sets the screen size (updateScreen); false once the
     /// player has closed the window. Works on the event queue alone before open() (tests push

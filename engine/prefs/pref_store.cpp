@@ -187,7 +187,11 @@ void PrefStore::useFile(std::filesystem::path file) {
     protectFile_ = false;
 }
 
-bool PrefStore::load() {
+bool PrefStore::load() { return loadFile(true); }
+
+bool PrefStore::loadReadOnly() { return loadFile(false); }
+
+bool PrefStore::loadFile(bool moveDamagedAside) {
     values_.clear();
     dirty_ = false;
     protectFile_ = false;
@@ -207,6 +211,12 @@ bool PrefStore::load() {
     std::string reason = decode(bytes, values_);
     if (reason.empty()) return true;
     values_.clear();
+    if (!moveDamagedAside) {
+        protectFile_ = true;
+        Log::error("the preferences file " + inQuotes(file_.string()) + " is corrupt (" + reason +
+                   "); left as it is (the game's next start moves it aside)");
+        return false;
+    }
 
     std::filesystem::path aside;
     if (std::string why; !moveAside(file_, aside, why)) {
@@ -281,10 +291,12 @@ int PrefStore::removeUnfinishedSaves() {
     std::filesystem::path folder = file_.parent_path().empty() ? "." : file_.parent_path();
     std::error_code ec;
     int removed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
-        if (std::filesystem::remove(entry.path(), ec)) removed++;
+    // Stepped with an error code: a folder that fails half way through ends the walk, never the game.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        if (std::filesystem::remove(it->path(), kind)) removed++;
     }
     if (removed > 0)
         Log::info("removed " + std::to_string(removed) + " unfinished saves beside " +

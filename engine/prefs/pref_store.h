@@ -34,6 +34,9 @@ public:
     /// A file that cannot be read is left alone, and flush refuses to replace it. Both log an error
     /// naming the file and return false.
     bool load();
+    /// Like load, but the file is never changed: a corrupt file is reported and left where it is, and
+    /// flush refuses to replace it. For reading a store beside the game that owns it.
+    bool loadReadOnly();
 
     void setInt(const std::string& key, std::int32_t value);
     void setFloat(const std::string& key, float value);
@@ -52,8 +55,9 @@ public:
     std::vector<std::string> keys() const;
 
     /// Removes what saves cut short left beside the file (its temporary copies, "<name>.tmp-…"),
-    /// which nothing else ever reads; returns how many. For the game's start: a second process
-    /// saving into the same folder at that moment would lose that save.
+    /// which nothing else ever reads; returns how many. For the game's start, while it holds the data
+    /// folder's lock: then no other process is saving there, and every such copy is a leftover. (A
+    /// copy being written at that moment by another process would be taken from under it.)
     int removeUnfinishedSaves();
 
     /// Writes the store to its file atomically and durably. On failure logs an error, returns false
@@ -75,6 +79,7 @@ private:
 
     void set(const std::string& key, Value value);
     void journal(const std::string& line);
+    bool loadFile(bool moveDamagedAside);
 
     std::filesystem::path file_;
     std::map<std::string, Value> values_;

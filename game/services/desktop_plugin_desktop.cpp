@@ -17,7 +17,7 @@ std::string DesktopPlugin::keepShare(const std::string& text, const std::string&
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     int n = 1;
-    while (std::filesystem::exists(folder / ("share-" + std::to_string(n) + ".txt"))) n++;
+    while (std::filesystem::exists(folder / ("share-" + std::to_string(n) + ".txt"), ec)) n++;
     std::string stem = "share-" + std::to_string(n);
     std::filesystem::copy_file(imagePath, folder / (stem + ".png"),
                                std::filesystem::copy_options::overwrite_existing, ec);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 
-/// Runs a program with arguments (no shell) and collects what it prints.
-inline ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args) {
+/// Runs a program with arguments (no shell) and collects what it prints. `inChild`, when given, runs in
+/// the child just before the program starts (to change its user or environment); when it returns
+/// false the program is not started and the exit code is 126.
+inline ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                                const std::function<bool()>& inChild = {}) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t pid = fork();
@@ -28,6 +32,7 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        if (inChild && !inChild()) _exit(126);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

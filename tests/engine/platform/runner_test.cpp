@@ -34,7 +34,8 @@ TEST(RunnerTest, BadUsageExitsWithTwoAndSaysWhy) {
         {{"--headless", "--frames", "abc"}, "--frames expects a whole number"},
         {{"--headless"}, "--headless needs --frames N or --script FILE"},
         {{"--headless", "--script", badScript.string()}, "line 2"},
-        {{"--headless", "--frames", "1", "--scene", "Nowhere"}, "no scene 'Nowhere' in the build"},
+        {{"--headless", "--frames", "1", "--scene", "Nowhere", "--data-dir", (dir / "data").string()},
+         "no scene 'Nowhere' in the build"},
         {{"--headless", "--frames", "1", "--content", (dir / "missing").string()}, "is not a folder"},
     };
     for (const auto& c : cases) {
@@ -91,7 +92,8 @@ TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
     dir.write("content/build.json", R"({"kind": "build", "scenes": ["Broken"]})");
     dir.write("content/Scenes/Broken.json", R"({"kind": "scene", "objects": [
         {"name": "Director", "components": [{"type": "SequenceDemo", "target": {"ref": "gone"}}]}]})");
-    auto broken = runEngine({"--headless", "--frames", "1", "--content", (dir / "content").string()});
+    auto broken = runEngine({"--headless", "--frames", "1", "--content", (dir / "content").string(),
+                             "--data-dir", (dir / "data").string()});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(
         broken.output.find("Scenes/Broken.json: object 'Director': SequenceDemo: field 'target': no object "
@@ -100,8 +102,9 @@ TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
         << broken.output;
 
     auto script = dir.write("s.txt", "wait 2\ntap-object Nobody/Here\n");
-    auto missing = runEngine(
-        test::DemoContent(dir).args({"--headless", "--scene", "Sequences", "--script", script.string()}));
+    auto missing =
+        runEngine(test::DemoContent(dir).args({"--headless", "--scene", "Sequences", "--script",
+                                               script.string(), "--data-dir", (dir / "data").string()}));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("line 2: tap-object: no object 'Nobody/Here'"), std::string::npos)
         << missing.output;
