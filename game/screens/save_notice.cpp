@@ -118,7 +118,9 @@ void SaveNotice::show(SaveNoticeMessage message) {
     banner->addComponent<eng::UiRoot>();
 
     eng::SceneObject* frame = child(e, "Frame", banner, {0, kFrameY});
-    frame->addComponent<eng::LayoutRect>()->anchor = {0.5f, 1};
+    eng::LayoutRect* rect = frame->addComponent<eng::LayoutRect>();
+    rect->anchor = {0.5f, 1};
+    rect->setAnchoredPosition({0, kFrameY - eng::Screen::kReferenceHeight / 2});
     addPicture(frame, atlas, "notice_frame", kFrame, kPlainFrame, 1);
     float textX = 0, textWidth = kTextWidth;
     if (failure) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/screen_size.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/label.h"
@@ -166,6 +167,28 @@ TEST_F(SaveNoticeRun, TheNoticeTakesNoTapsMeantForTheGame) {
     frames(1);
     EXPECT_EQ(counter->clicks, 1);
     EXPECT_NE(banner(), nullptr) << "and leaves it in place";
+}
+
+// On a taller or a wider screen it keeps its distance from the top edge, as the score plate does.
+TEST_F(SaveNoticeRun, TheNoticeStaysUnderTheTopEdgeOfEveryScreen) {
+    start();
+    frames(1);
+    ASSERT_NE(banner(), nullptr);
+    struct Case {
+        int width, height;
+    };
+    const Case screens[] = {{640, 1136}, {540, 1170}, {1125, 2436}, {768, 1024}, {1280, 1136}};
+    std::optional<float> onReference;  // its centre's distance from the top, in reference units
+    for (const Case& c : screens) {
+        eng::setScreenSize(engine(), {c.width, c.height});
+        frames(1);
+        const float scale = engine().screen().scaleFromReference();
+        eng::Vec2 centre = *engine().screenPointOf(*engine().find("MainManager/SaveNotice/Frame"));
+        if (!onReference) onReference = centre.y / scale;
+        EXPECT_NEAR(centre.y / scale, *onReference, 1) << c.width << "x" << c.height;
+        EXPECT_NEAR(centre.x, c.width / 2.0f, 1) << c.width << "x" << c.height;
+    }
+    EXPECT_NEAR(*onReference, 200, 10) << "just under the score plate";
 }
 
 struct LanguageCase {
