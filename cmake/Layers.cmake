@@ -51,9 +51,9 @@ st_layer(game/layout USES engine/core engine/assets engine/render engine/ui)
 st_layer(game/tower USES engine/core engine/tween engine/assets engine/render engine/physics engine/ui
   game/data/util game/data/constants game/data/settings game/data/prefs game/data/user game/frame game/sound
   game/services game/layout)
-st_layer(game/screens USES engine/core engine/tween engine/assets engine/render engine/ui game/data/util
-  game/data/constants game/data/settings game/data/prefs game/data/user game/frame game/sound game/services
-  game/layout game/tower)
+st_layer(game/screens USES engine/core engine/tween engine/prefs engine/assets engine/render engine/ui
+  game/data/util game/data/constants game/data/settings game/data/prefs game/data/user game/frame game/sound
+  game/services game/layout game/tower)
 st_layer(game/capsules USES engine/core engine/tween engine/assets engine/ui game/data/util game/data/constants
   game/data/user game/frame game/sound game/services)
 st_layer(game/app USES engine/core engine/assets engine/render engine/physics engine/ui engine/platform

@@ -35,16 +35,16 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
-// Makes a rename in `folder` survive a power cut. Returns "" or the reason it failed.
-std::string syncFolder(const std::filesystem::path& folder) {
+// Makes a rename in `folder` survive a power cut. Returns 0 or the error number of the failure.
+int syncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errnoText(errno);
+    if (fd < 0) return errno;
     int rc = ::fsync(fd);
     int err = errno;
     ::close(fd);
     // Some file systems cannot sync a folder; the rename is as durable as they allow.
-    if (rc != 0 && err != EINVAL) return errnoText(err);
-    return "";
+    if (rc != 0 && err != EINVAL) return err;
+    return 0;
 }
 
 std::filesystem::path asideName(const std::filesystem::path& file) {
@@ -142,18 +142,21 @@ FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std:
 }
 
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error,
-                         bool* replaced) {
+                         bool* replaced, int* cause) {
     if (replaced) *replaced = false;
     std::filesystem::path tmp;
     auto fail = [&](const char* what, int err) {
         error = std::string(what) + " " + inQuotes(tmp.string()) + ": " + errnoText(err);
+        if (cause) *cause = err;
         ::unlink(tmp.c_str());
         return false;
     };
     int fd = createTemporary(file, tmp);
     if (fd < 0) {
         // Whatever holds that name is not ours to remove.
-        error = "creating " + inQuotes(tmp.string()) + ": " + errnoText(errno);
+        int err = errno;
+        error = "creating " + inQuotes(tmp.string()) + ": " + errnoText(err);
+        if (cause) *cause = err;
         return false;
     }
     errno = 0;
@@ -171,8 +174,9 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& b
     if (std::rename(tmp.c_str(), file.c_str()) != 0) return fail("renaming", errno);
     if (replaced) *replaced = true;
     ++replacedCount;
-    if (std::string err = syncFolder(folderOf(file)); !err.empty()) {
-        error = "cannot sync its folder: " + err;
+    if (int err = syncFolder(folderOf(file)); err != 0) {
+        error = "cannot sync its folder: " + errnoText(err);
+        if (cause) *cause = err;
         return false;
     }
     return true;

@@ -20,9 +20,10 @@ FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std:
 /// On failure returns false with `error` naming the step and the reason ("writing '<file>.tmp-…': No
 /// space left on device"), removes the temporary file and leaves `file` as it was; except when only
 /// the folder could not be synced: then `file` holds the new bytes (`replaced`, when given, says so)
-/// and `error` reads "cannot sync its folder: <reason>".
+/// and `error` reads "cannot sync its folder: <reason>". `cause`, when given, gets the system's error
+/// number of the step that failed (ENOSPC, EROFS, ...), so a caller can tell the reasons apart.
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error,
-                         bool* replaced = nullptr);
+                         bool* replaced = nullptr, int* cause = nullptr);
 
 /// How many files writeFileAtomically has replaced in this process: a browser copies the data folder
 /// to its own storage when this moves.

@@ -43,6 +43,24 @@ int usageError(const std::string& message) {
     return 2;
 }
 
+constexpr int kSavesFailedExit = 3;
+
+// A headless run that lost saves says so and fails with a code of its own, so a script or a test
+// never takes it for a good run. Returns the exit code it asks for (0 when every save worked).
+int reportFailedSaves(const PrefStore& store) {
+    const long failed = store.failedSaves();
+    if (failed == 0) return 0;
+    std::string reasons;
+    for (SaveFailure f : {SaveFailure::DiskFull, SaveFailure::ReadOnly, SaveFailure::Other})
+        if (long n = store.failedSaves(f); n > 0)
+            reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " + saveFailureName(f);
+    const std::string outcome =
+        store.lastSave().saved ? "the last save worked" : "the data folder lacks this run's latest progress";
+    std::fprintf(stderr, "stacktumble: %ld of %ld saves failed (%s); the last failure: %s; %s\n", failed,
+                 store.saveCount(), reasons.c_str(), store.lastFailure().error.c_str(), outcome.c_str());
+    return kSavesFailedExit;
+}
+
 std::vector<std::filesystem::path> contentRoots(const Options& options) {
     std::vector<std::filesystem::path> roots;
     for (const auto& d : options.contentDirs) roots.emplace_back(d);
@@ -431,6 +449,8 @@ void Run::finish() {
     if (PrefStore::of(*engine).hasUnsavedChanges()) PrefStore::of(*engine).flush();
     afterWebFrame();
     engine->shutdown();
+    if (!windowed)
+        if (int code = reportFailedSaves(PrefStore::of(*engine)); code != 0 && exitCode == 0) exitCode = code;
     Log::closeFile();
 }
 

@@ -36,7 +36,8 @@ struct GameHooks {
 
 /// The stacktumble executable: parses the command line, sets up the engine and its back ends,
 /// loads the first scene and runs frames until the player, the script or --frames ends the run.
-/// Returns the process exit code (0 success, 1 a failure while running, 2 bad usage or input).
+/// Returns the process exit code (0 success, 1 a failure while running, 2 bad usage or input, 3 a
+/// headless run in which a save of the preferences failed).
 int runApp(int argc, char** argv, const GameHooks& hooks);
 
 }  // namespace eng

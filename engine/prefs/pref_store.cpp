@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -185,6 +186,10 @@ void PrefStore::useFile(std::filesystem::path file) {
     values_.clear();
     dirty_ = false;
     protectFile_ = false;
+    flushes_ = 0;
+    std::fill(std::begin(failures_), std::end(failures_), 0);
+    lastSave_ = {};
+    lastFailure_ = {};
 }
 
 bool PrefStore::load() { return loadFile(true); }
@@ -304,22 +309,32 @@ int PrefStore::removeUnfinishedSaves() {
     return removed;
 }
 
+long PrefStore::failedSaves() const {
+    long all = 0;
+    for (long n : failures_) all += n;
+    return all;
+}
+
+long PrefStore::failedSaves(SaveFailure failure) const { return failures_[static_cast<int>(failure)]; }
+
+bool PrefStore::failed(int cause, const std::string& error) {
+    Log::error(error);
+    lastSave_ = {false, saveFailureOf(cause), cause, error};
+    lastFailure_ = lastSave_;
+    failures_[static_cast<int>(lastSave_.failure)]++;
+    return false;
+}
+
 bool PrefStore::flush() {
-    if (file_.empty()) {
-        Log::error("cannot save preferences: the store has no file");
-        return false;
-    }
-    if (protectFile_) {
-        Log::error("not saving preferences over " + inQuotes(file_.string()) +
-                   ", which could not be read or moved aside");
-        return false;
-    }
+    flushes_++;
+    if (file_.empty()) return failed(0, "cannot save preferences: the store has no file");
+    if (protectFile_)
+        return failed(0, "not saving preferences over " + inQuotes(file_.string()) +
+                             ", which could not be read or moved aside");
     std::string bytes = encode(values_);
-    if (bytes.size() > kMaxFileBytes) {
-        Log::error("cannot save preferences to " + inQuotes(file_.string()) + ": more than " +
-                   std::to_string(kMaxFileBytes) + " bytes");
-        return false;
-    }
+    if (bytes.size() > kMaxFileBytes)
+        return failed(0, "cannot save preferences to " + inQuotes(file_.string()) + ": more than " +
+                             std::to_string(kMaxFileBytes) + " bytes");
 
     const long save = ++saves_;
     if (!journal_.empty()) {
@@ -329,14 +344,14 @@ bool PrefStore::flush() {
 
     std::string error;
     bool replaced = false;
-    if (!writeFileAtomically(file_, bytes, error, &replaced)) {
+    int cause = 0;
+    if (!writeFileAtomically(file_, bytes, error, &replaced, &cause)) {
         if (replaced)
-            Log::error("saved preferences to " + inQuotes(file_.string()) + " but " + error);
-        else
-            Log::error("cannot save preferences to " + inQuotes(file_.string()) + ": " + error);
-        return false;
+            return failed(cause, "saved preferences to " + inQuotes(file_.string()) + " but " + error);
+        return failed(cause, "cannot save preferences to " + inQuotes(file_.string()) + ": " + error);
     }
     dirty_ = false;
+    lastSave_ = {};
     if (!journal_.empty()) journal(nlohmann::json{{"done", save}}.dump());
     return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/prefs/save_outcome.h"
 
 namespace eng {
 
@@ -61,10 +62,21 @@ public:
     int removeUnfinishedSaves();
 
     /// Writes the store to its file atomically and durably. On failure logs an error, returns false
-    /// and leaves the old file as it was.
+    /// and leaves the old file as it was; lastSave() says why. Changes stay unsaved, so the next
+    /// flush tries again.
     bool flush();
     /// True when something changed since the last load or successful flush.
     bool hasUnsavedChanges() const { return dirty_; }
+
+    /// The outcome of the last flush (saved, before the first).
+    const SaveOutcome& lastSave() const { return lastSave_; }
+    /// The outcome of the last flush that failed (saved, before the first failure).
+    const SaveOutcome& lastFailure() const { return lastFailure_; }
+    /// Flushes tried since the store was made or given its file; a new one changes this count.
+    long saveCount() const { return flushes_; }
+    /// How many of them failed: all, or those that failed for `failure`.
+    long failedSaves() const;
+    long failedSaves(SaveFailure failure) const;
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -80,6 +92,7 @@ private:
     void set(const std::string& key, Value value);
     void journal(const std::string& line);
     bool loadFile(bool moveDamagedAside);
+    bool failed(int cause, const std::string& error);
 
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
@@ -89,6 +102,10 @@ private:
     std::filesystem::path journal_;
     long saves_ = 0;
     bool journalFailed_ = false;
+    long flushes_ = 0;
+    long failures_[4] = {};  // by SaveFailure
+    SaveOutcome lastSave_;
+    SaveOutcome lastFailure_;
 };
 
 /// The store as JSON: {"key": {"slot": "int"|"float"|"string", "raw": value}, ...}. The result is

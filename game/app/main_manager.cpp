@@ -4,6 +4,7 @@
 #include "game/data/user/user_data.h"
 #include "game/data/util/scene_object_extension.h"
 #include "game/frame/scene_navigator.h"
+#include "game/screens/save_notice.h"
 #include "game/services/ad_manager.h"
 #include "game/services/common_native_manager.h"
 #include "game/services/ranking_manager.h"
@@ -54,6 +55,9 @@ void MainManager::Init() {
 
     if (SceneNavigator* navigator = SceneNavigator::Instance())
         navigator->OnFinishedFadeOut.subscribe([] { UserData::Save(); });
+
+    // Here rather than as a child: it makes its banner only when a save fails.
+    object().addComponent<SaveNotice>();
 }
 
 void MainManager::onAppPause(bool pauseStatus) {

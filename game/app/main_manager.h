@@ -6,7 +6,8 @@ namespace st {
 
 /// The root of the long-lived services: made by code before the first scene, it creates the scene
 /// navigator, the audio managers and the native managers as its children and keeps them for the whole
-/// run. It writes the player data before every scene change, on going to the background and on quit.
+/// run. It writes the player data before every scene change, on going to the background and on quit,
+/// and carries the SaveNotice that tells the player, over every scene, when that fails.
 class MainManager : public SingletonComponent<MainManager> {
 public:
     static constexpr const char* kClassName = "MainManager";

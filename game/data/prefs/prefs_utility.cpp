@@ -64,6 +64,8 @@ eng::PrefStore& PrefsUtility::Store() {
 
 void PrefsUtility::SetStore(eng::PrefStore* store) { gStore = store; }
 
+bool PrefsUtility::Flush() { return Store().flush(); }
+
 void PrefsUtility::Save(const std::string& key, std::int32_t value) { Store().setInt(key, value); }
 void PrefsUtility::Save(const std::string& key, float value) { Store().setFloat(key, value); }
 void PrefsUtility::Save(const std::string& key, const std::string& value) { Store().setString(key, value); }

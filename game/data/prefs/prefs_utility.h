@@ -19,7 +19,8 @@ namespace st {
 
 /// Typed values in the preference store, in the text forms the earlier release stored (see
 /// docs/PLAYER-DATA.md): ints and floats in their own slots; strings, decimals, dates, flags, lists and
-/// the best-score table in the string slot. No operation flushes; callers do.
+/// the best-score table in the string slot. No operation but Flush writes the store to disk; callers
+/// flush.
 ///
 /// A Load of a missing key gives the default unchanged (a new empty container for lists and tables).
 /// A key holding another slot kind, or text that does not decode, gives the default too; text that
@@ -32,6 +33,9 @@ public:
     /// Points every operation (and the player data over them) at `store`; null goes back to the live
     /// engine's. For tools and tests; the store must outlive its use.
     static void SetStore(eng::PrefStore* store);
+    /// Writes the store to disk (eng::PrefStore::flush): true when it worked, false when it did not,
+    /// which the store has logged with its cause (the store's lastSave() says which).
+    static bool Flush();
 
     static void Save(const std::string& key, std::int32_t value);
     static void Save(const std::string& key, float value);

@@ -59,11 +59,14 @@ std::int32_t readInt(const std::string& key, std::int32_t def) { return PrefsUti
 int togetherDepth = 0;
 bool flushWaiting = false;
 
-void flush() {
-    if (togetherDepth > 0)
+// True when the store reached the disk now; false when the flush failed (logged by the store) or
+// waits for the end of the open SaveTogether.
+bool flush() {
+    if (togetherDepth > 0) {
         flushWaiting = true;
-    else
-        store().flush();
+        return false;
+    }
+    return PrefsUtility::Flush();
 }
 
 void writeFlushed(const std::string& key, std::int32_t value) {
@@ -131,16 +134,24 @@ UserData::SaveTogether::SaveTogether() { togetherDepth++; }
 UserData::SaveTogether::~SaveTogether() {
     if (--togetherDepth > 0 || !flushWaiting) return;
     flushWaiting = false;
-    store().flush();
+    PrefsUtility::Flush();
 }
 
-void UserData::Save() {
+bool UserData::Save() {
     store().setInt(PLAY_COUNT_KEY, PlayCount());
     PrefsUtility::Save(IS_MUTE_KEY, IsMute());
     PrefsUtility::Save(TIME_OF_PUSHED_HOUSEAD_BUTTON_KEY, TimeOfPushedHouseAdButton());
     PrefsUtility::SaveDict(HIGH_SCORE_KEY, HighScoreDict());
-    flush();
+    if (togetherDepth > 0) {
+        flush();  // with the values saved together
+        return false;
+    }
+    if (!flush()) {
+        eng::Log::warning("UserData: the player data could not be written; the next save tries again");
+        return false;
+    }
     eng::Log::info("UserData: the player data was saved");
+    return true;
 }
 
 std::int32_t UserData::PlayCount() { return state()._playCount = readInt(PLAY_COUNT_KEY, 0); }

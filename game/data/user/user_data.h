@@ -43,8 +43,10 @@ public:
     };
 
     /// Writes the play count, the mute setting, the house-advertisement time and the best-score table
-    /// (each loaded first if it never was, so every one is written), then flushes and logs.
-    static void Save();
+    /// (each loaded first if it never was, so every one is written), then flushes and logs that the
+    /// data was saved, or that it could not be written (the store logs why). True when it reached the
+    /// disk; false when the flush failed, or waits for the end of an open SaveTogether.
+    static bool Save();
 
     /// Plays that reached the result screen. No flush.
     static std::int32_t PlayCount();
