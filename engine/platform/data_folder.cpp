@@ -26,7 +26,9 @@ std::string folderProblem(const std::string& dir, bool write) {
 std::string prepareDataFolder(const std::string& dir) {
     std::error_code made;
     std::filesystem::create_directories(dir, made);
-    const std::string why = folderProblem(dir, true);
+    // A folder that can be read but not written still runs: the game plays on and tells the player that
+    // progress cannot be saved, as it does when the disk fills during a run.
+    const std::string why = folderProblem(dir, false);
     if (why.empty()) return "";
     std::error_code ec;
     if (made && std::filesystem::symlink_status(dir, ec).type() == std::filesystem::file_type::not_found)

@@ -107,7 +107,6 @@ TEST(DataFolder, AFolderWithoutPermissionStopsItWithOneAndTheReason) {
              "Permission denied"},
             {"a folder inside one it may not write in", (dir / "read-only" / "data").string(),
              "Permission denied", 0},
-            {"a folder it may only read", (dir / "read-only").string(), "Permission denied", 0},
         },
         dump, test::dropRootRights);
 
