@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/hostile_files.h"
 #include "tests/support/process.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
@@ -137,15 +139,22 @@ TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
 
 TEST(RunnerTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
     test::TempDir dir;
+    const std::string out = (dir / "out").string();
     for (const char* command : {"snapshot", "screenshot"}) {
         SCOPED_TRACE(command);
-        auto script = dir.write("s.txt", std::string("wait 2\n") + command + " /dev/full\nquit\n");
-        auto r = runGame({"--headless", "--scene", "Basics", "--script", script.string(), "--data-dir",
-                          (dir / "data").string()});
+        auto script = dir.write("s.txt", std::string("wait 2\n") + command + " " + out + "\nquit\n");
+        test::ProcessResult r;
+        {
+            // A full disk: the run inherits the limit. (/dev/full is refused before the run now.)
+            test::FileSizeLimit fullDisk(512);
+            r = runGame({"--headless", "--scene", "Basics", "--script", script.string(), "--data-dir",
+                         (dir / "data").string()});
+        }
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_NE(r.output.find(script.string() + ": line 2: " + command + ": cannot write '/dev/full'"),
+        EXPECT_NE(r.output.find(script.string() + ": line 2: " + command + ": cannot write '" + out + "'"),
                   std::string::npos)
             << r.output;
+        EXPECT_FALSE(std::filesystem::exists(out)) << "nothing half written is left";
     }
 }
 
