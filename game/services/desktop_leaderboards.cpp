@@ -92,6 +92,7 @@ bool DesktopLeaderboards::report(int board, std::int32_t score, std::string utcT
         if (b.best.size() > kKeptPerBoard) b.best.pop_back();
     }
 
+    if (file_.file().empty()) return false;  // in memory only: nothing to write
     Json boards = Json::object();
     for (const auto& [n, kept] : boards_) {
         Json best = Json::array();
