@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # Holds the code to the table of cmake/Layers.cmake: every include of a project header names a layer the
 # including layer lists, every listed layer is included by some file, third-party headers stay in the
 # layers that wrap them, and no two folders (at any depth, layers or not) include each other, directly or
-# round a longer loop.
+# round a longer loop. The engine's tests (tests/engine and the fixtures in tests/support) include
+# nothing of the game, so they build and pass without it.
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 if(NOT ST_SOURCE_DIR)
   get_filename_component(ST_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -76,6 +77,19 @@ foreach(folder IN LISTS ST_LAYERS)
   endforeach()
 endforeach()
 
+# The engine's tests: no header of game/ or of the game's tests (tests/game/).
+file(GLOB_RECURSE files RELATIVE ${ST_SOURCE_DIR} ${ST_SOURCE_DIR}/tests/engine/*.cpp
+  ${ST_SOURCE_DIR}/tests/engine/*.h ${ST_SOURCE_DIR}/tests/support/*.cpp ${ST_SOURCE_DIR}/tests/support/*.h)
+foreach(file IN LISTS files)
+  file(STRINGS ${ST_SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
+    if(header MATCHES "^(tests/)?game/")
+      st_fault("${file}: includes \"${header}\" of the game, which the engine's tests must build without")
+    endif()
+  endforeach()
+endforeach()
+
 # Folder loops: take away folders that include no remaining folder until none is left; what stays
 # includes round a loop or leads into one.
 list(REMOVE_DUPLICATES folders)
@@ -133,4 +147,5 @@ endforeach()
 if(faults GREATER 0)
   message(FATAL_ERROR "${faults} layer fault(s); cmake/Layers.cmake holds the table")
 endif()
-message("Layers: every include points down, no folders include each other")
+message("Layers: every include points down, no folders include each other, the engine's tests include nothing of "
+  "the game")

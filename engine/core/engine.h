@@ -12,7 +12,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/engine_module.h"
+#include "engine/core/engine_service.h"
 #include "engine/core/event.h"
+#include "engine/core/frame_timings.h"
 #include "engine/core/input.h"
 #include "engine/core/platform_info.h"
 #include "engine/core/random.h"
@@ -22,62 +25,6 @@
 #include "engine/core/time.h"
 
 namespace eng {
-
-/// A back end that takes part in the frame (physics, interface kit, renderer, audio). Called in
-/// the order the modules were added.
-class EngineModule {
-public:
-    virtual ~EngineModule() = default;
-    /// After start hooks, before physics: route this frame's taps and keys.
-    virtual void onInput(Engine& engine) { (void)engine; }
-    /// Fixed steps of scaled time; trigger hooks are dispatched here, after each step.
-    virtual void onFixedUpdate(Engine& engine) { (void)engine; }
-    /// After frame hooks, delayed calls and tweens.
-    virtual void onLateFrame(Engine& engine) { (void)engine; }
-    virtual void onRender(Engine& engine) { (void)engine; }
-    /// Where `object` appears on screen (pixels, origin top left), if this module places it
-    /// (the interface kit places widgets); otherwise empty.
-    virtual std::optional<Vec2> screenPointOf(const SceneObject& object) {
-        (void)object;
-        return std::nullopt;
-    }
-    /// Writes the last finished frame to a PNG; false with `error` set if this module cannot.
-    virtual bool screenshot(const std::string& path, std::string& error) {
-        (void)path;
-        error = "no renderer";
-        return false;
-    }
-    virtual bool canScreenshot() const { return false; }
-};
-
-/// What one frame cost, in wall seconds of the steady clock, taken around its steps. Cheap enough
-/// to take every frame; the debug overlay shows them.
-struct FrameTimings {
-    /// The frame's number (Time::frameCount); 0 before the first frame.
-    std::int64_t frame = 0;
-    /// From the start of the previous frame to the start of this one; 0 for the first frame.
-    double interval = 0;
-    /// The modules' fixed steps: physics, with the trigger hooks after each step.
-    double physics = 0;
-    /// The modules' render steps: drawing the picture (and, in a window, presenting it).
-    double render = 0;
-    /// The whole frame, those included.
-    double total = 0;
-};
-
-/// A part of the engine above the core that lives as long as its Engine (resources, the
-/// component registry, the preference store, tweens). The layer that defines it reaches it with
-/// `Engine::service<T>()`, which makes it on first use, so the core names none of them.
-class EngineService {
-public:
-    virtual ~EngineService() = default;
-    /// Each frame after the delayed calls, before the modules' late frame (tweens advance here).
-    virtual void onAnimate(Engine& engine) { (void)engine; }
-    /// `object` left the active hierarchy (deactivated or destroyed): drop what it owns.
-    virtual void onObjectDeactivated(SceneObject& object) { (void)object; }
-    /// Shutdown begins; the scenes are still there.
-    virtual void onShutdown() {}
-};
 
 /// Builds a scene's content into an empty scene; returns an error message or "" on success.
 using SceneBuilder = std::function<std::string(Engine&, Scene&)>;
@@ -239,6 +186,19 @@ public:
 
 private:
     friend void setScreenSize(Engine& engine, Screen screen);
+
+    // Counts the engine's own walks over its objects (frame, load, shutdown, broadcasts) that are
+    // under way, so a hook cannot free what a walk still holds.
+    class WalkScope {
+    public:
+        explicit WalkScope(int& depth) : depth_(depth) { ++depth_; }
+        ~WalkScope() { --depth_; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+
+    private:
+        int& depth_;
+    };
 
     void runStartHooks();
     void runUpdateHooks();

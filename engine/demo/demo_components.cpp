@@ -2,7 +2,7 @@
 
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/sprite.h"
 
 namespace eng {

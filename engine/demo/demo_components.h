@@ -5,7 +5,7 @@
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/sequence.h"
 #include "engine/ui/label.h"
 
 namespace eng {

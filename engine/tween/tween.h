@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
@@ -13,6 +11,7 @@
 namespace eng {
 
 class SceneObject;
+class Sequence;
 class TweenManager;
 
 enum class LoopType { Restart, Yoyo };
@@ -136,101 +135,6 @@ private:
     V end_;
     float duration_;
     bool started_ = false;
-};
-
-/// A timeline of tweens, intervals and callbacks. Build it before it first advances: additions
-/// after that are ignored, and a nested tween's delay, loops and duration are read when it is
-/// added (its delay shifts its start; endless loops play once). The sequence's own ease is unused.
-///
-/// Callbacks fire when the playhead crosses their time, in time order, going forwards or
-/// backwards; those at time 0 fire when the sequence starts (its first advance with dt > 0, after
-/// the delay). A callback under the playhead when it turns (Yoyo) fires once; a Restart loop
-/// fires those at time 0 again. Nested tweens take their start values when the playhead first
-/// reaches them and keep them through later loops.
-class Sequence : public Tween {
-public:
-    /// Adds `tween` after everything appended so far.
-    Sequence& append(std::shared_ptr<Tween> tween);
-    /// Adds `tween` to start together with the last appended item.
-    Sequence& join(std::shared_ptr<Tween> tween);
-    /// Adds `tween` at an absolute time of the sequence.
-    Sequence& insert(float atSeconds, std::shared_ptr<Tween> tween);
-    Sequence& appendInterval(float seconds);
-    Sequence& prependInterval(float seconds);
-    Sequence& appendCallback(std::function<void()> callback);
-    Sequence& insertCallback(float atSeconds, std::function<void()> callback);
-
-    float duration() const override { return duration_; }
-    void goTo(float t, bool firingCallbacks) override;
-    void resetStart() override;
-
-private:
-    struct Item {
-        float start;
-        std::shared_ptr<Tween> tween;  // or empty for a callback
-        std::function<void()> callback;
-        float length = 0;
-        float local = 0;       // last placement, seconds into the tween
-        bool reached = false;  // the playhead got to `start`: start values are taken
-        bool parked = false;   // placed at its start while the playhead is before it
-        bool stale = false;    // moved without firing: the next firing placement must run it
-    };
-    void add(float start, std::shared_ptr<Tween> tween);
-    void insertItem(Item item);
-    bool canAdd() const;
-    void placeTweens(float t, bool firingCallbacks, unsigned serial);
-    void placeItem(Item& item, float local, bool firingCallbacks);
-    void park(Item& item, bool firingCallbacks);
-    void killNestedOwnedBy(const SceneObject& root) override;
-
-    std::vector<Item> items_;  // by start time; equal starts keep their order of addition
-    float duration_ = 0;
-    float lastAppendStart_ = 0;
-    float position_ = 0;             // last placement, for callback crossing
-    bool placed_ = false;            // placed once: its layout is fixed
-    bool pendingAtPosition_ = true;  // callbacks exactly at position_ are still to fire
-};
-
-/// Owns and advances every running tween of an engine.
-class TweenManager : public EngineService {
-public:
-    /// The engine's tweens, advanced each frame after the delayed calls.
-    static TweenManager& of(Engine& engine) { return engine.service<TweenManager>(); }
-
-    std::shared_ptr<ValueTween<float>> to(std::function<float()> get, std::function<void(float)> set,
-                                          float end, float duration, SceneObject* owner = nullptr);
-    std::shared_ptr<ValueTween<Vec3>> to(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
-                                         float duration, SceneObject* owner = nullptr);
-    std::shared_ptr<ValueTween<Color>> to(std::function<Color()> get, std::function<void(Color)> set,
-                                          Color end, float duration, SceneObject* owner = nullptr);
-
-    // Property tweens of an object; the object is the owner.
-    std::shared_ptr<Tween> move(SceneObject& target, Vec3 worldEnd, float duration);
-    std::shared_ptr<Tween> moveLocal(SceneObject& target, Vec3 localEnd, float duration);
-    std::shared_ptr<Tween> scale(SceneObject& target, Vec3 end, float duration);
-    std::shared_ptr<Tween> scale(SceneObject& target, float uniformEnd, float duration);
-    std::shared_ptr<Tween> rotateLocal(SceneObject& target, Vec3 eulerEnd, float duration);
-
-    /// An empty sequence, played from the next advance on.
-    std::shared_ptr<Sequence> sequence(SceneObject* owner = nullptr);
-
-    /// Advances every playing top-level tween by dt scaled seconds; removes killed ones and finished
-    /// ones that nothing else holds. Tweens created meanwhile first move on the next advance.
-    void advance(float dt);
-    /// Kills, without completing, every tween whose owner is in the subtree of `root`.
-    void killOwnedBy(const SceneObject& root);
-    void killAll();
-
-    void onAnimate(Engine& engine) override;
-    void onObjectDeactivated(SceneObject& object) override { killOwnedBy(object); }
-    void onShutdown() override { killAll(); }
-    std::size_t activeCount() const;
-
-private:
-    template <class T>
-    std::shared_ptr<T> adopt(std::shared_ptr<T> tween, SceneObject* owner);
-
-    std::vector<std::shared_ptr<Tween>> tweens_;
 };
 
 }  // namespace eng

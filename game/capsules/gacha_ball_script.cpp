@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/sprite.h"
 
 namespace st {

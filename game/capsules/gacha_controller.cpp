@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/tweener.h"
 #include "game/data/constants/audio_name.h"
 #include "game/data/user/user_data.h"

@@ -1,6 +1,7 @@
 #include "game/screens/tutorial.h"
 
 #include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/alpha_tweener.h"
 #include "game/data/util/component_extension.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/tween/tween_manager.h"
 #include "game/tower/numbered_picture.h"
 
 namespace st {

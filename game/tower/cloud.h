@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/sequence.h"
 
 namespace eng {
 class Sprite;

@@ -5,6 +5,7 @@
 
 #include "engine/assets/prefab.h"
 #include "engine/assets/registry.h"
+#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "game/frame/singleton_component.h"
@@ -12,6 +13,7 @@
 #include "game/tower/cloud.h"
 #include "game/tower/hexa.h"
 #include "game/tower/pattern.h"
+#include "game/tower/play_outcome.h"
 #include "game/tower/star.h"
 #include "game/tower/tile_sprite.h"
 #include "game/tower/tutorial_guide.h"
@@ -23,6 +25,8 @@ class Sprite;
 }  // namespace eng
 
 namespace st {
+
+class PlayBookkeeper;
 
 /// Template indices of `Game::chunkTemplates`.
 struct ChunkIndex {
@@ -38,6 +42,11 @@ struct ChunkIndex {
 /// One play of the tower scene: the tower of chunks, the character, the camera, the clouds and the
 /// in-play pop-ups. A scene singleton on the root object "Game"; chunks, clouds and break effects
 /// are its children, and every position here is a local position in its plane (docs/TOWER.md).
+/// It counts up into the scene's `PlayBookkeeper` and raises `OnPlayOutcome` for what follows an
+/// outcome (saves, advertising, the leaderboard, analytics, music, unlocks, the end of the play).
+/// Its methods live in game.cpp (the score), game_build.cpp (building the tower and the sky),
+/// game_play.cpp (the play loop), game_window.cpp (breaking blocks, the physics window) and
+/// game_continue.cpp (continue and the first-clear reward).
 class Game : public SingletonComponent<Game> {
 public:
     static constexpr const char* kClassName = "Game";
@@ -98,6 +107,10 @@ public:
     float _deadTimeCount = 0;
     bool _isWaitingForCheckGameClear = false;
 
+    /// Raised for every outcome but None and ReachedPlate, after the tower showed its own part of it
+    /// (a pop-up, the clear banner); the scene's GameManager subscribes and does what follows.
+    eng::Event<const OutcomeReport&> OnPlayOutcome = eng::Event<const OutcomeReport&>::withEmptyHandler();
+
     static void reflect(eng::FieldBinder<Game>& f);
 
     void onStart() override;
@@ -119,10 +132,12 @@ public:
     /// Removes one block without an effect (the rebuild after a continue).
     void DestroyTileSpriteForReset(TileSprite& tileSprite);
 
+    /// Raises the score target; each multiple of kPointsPerSkyPhase reached moves the sky on.
     void AddScore(int score);
+    /// The score the play is counting up to.
+    int GetCurrentScore() const { return _destinateScore; }
     void ResetScore();
     void AddCoin(int coin);
-    int GetCurrentScore() const { return _destinateScore; }
 
     /// The physics window while the character is over the tower column, and after it left it.
     void UpdateStaticFeature();
@@ -131,7 +146,8 @@ public:
     /// The next sky phase: star field, camera colour (a 2 s tween), the clouds' pictures.
     void ChangeBackground();
 
-    /// The outcome of a video offer (continue after a fall, or the first-clear reward).
+    /// The answer to a video offer (continue after a fall, or the first-clear reward): raises
+    /// OfferClosed, then rebuilds the tower, moves to the doubled reward or raises the reward taken.
     void ContinueGame(bool isContinue);
     /// Rebuilds the tower from the templates of the live chunks, below where the character fell.
     void ResetGame();
@@ -154,19 +170,24 @@ public:
     static TimeTexts TimeAttackTexts(float timeCount);
 
 private:
+    /// The scene's bookkeeper, found on first use and kept while it lives; null, with the error
+    /// logged, when the scene has none.
+    PlayBookkeeper* bookkeeper();
+    /// Raises `outcome`; the outcomes that settle the count-up hand over what is still owed.
+    void raiseOutcome(PlayOutcome outcome, bool cheer = false);
     Pattern* makeChunk(int index);
-    void settleCountUp();
-    bool characterIsDown(eng::Vec3 character) const;
     /// Handles a press; false when the rest of the frame stops.
     bool handleTap();
     /// The end check; false when the rest of the frame stops.
     bool judge(eng::Vec3 character);
+    EndCheck endCheck(eng::Vec3 character) const;
+    /// Shows the clear banner above the character and says whether the cheer is due.
+    bool showClear(eng::Vec3 character);
     void moveClouds(eng::Vec3 character);
     /// The countdown; false when the rest of the frame stops.
     bool countDown();
     int cloudSkin();
     void placeCloud(Cloud& cloud, bool first);
-    void showBanner(eng::Component* c, bool show);
     /// Takes a block out of its chunk's list and destroys it; its chunk.
     Pattern* takeOut(TileSprite& tileSprite);
     /// An emptied chunk leaves the tower.
@@ -178,6 +199,8 @@ private:
     /// Breaks the blocks the window collected, after its walk.
     void destroyCollected();
     std::vector<TileSprite*> removals_;
+    eng::Ref<eng::Component> bookkeeperComponent_;
+    PlayBookkeeper* bookkeeper_ = nullptr;
 };
 
 }  // namespace st

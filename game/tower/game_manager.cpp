@@ -3,21 +3,27 @@
 #include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/data/constants/audio_name.h"
+#include "game/data/constants/play_flag_key.h"
 #include "game/data/constants/scene_name.h"
+#include "game/data/prefs/prefs_utility.h"
 #include "game/data/settings/cache_data.h"
 #include "game/data/settings/project_setting.h"
 #include "game/data/user/user_data.h"
 #include "game/data/util/component_extension.h"
 #include "game/frame/scene_navigator.h"
 #include "game/services/ad_manager.h"
+#include "game/services/common_native_manager.h"
 #include "game/services/ranking_manager.h"
 #include "game/sound/bgm_manager.h"
 #include "game/sound/se_manager.h"
 #include "game/tower/game.h"
+#include "game/tower/play_outcome.h"
 
 namespace st {
 
@@ -36,6 +42,8 @@ void GameManager::Init() {
     isMspo = false;
     _coin = UserData::coinCount();
     _curCoin = 0;
+    if (Game* game = _game.get())
+        game->OnPlayOutcome.subscribe(*this, [this](const OutcomeReport& report) { FollowOutcome(report); });
 }
 
 void GameManager::onStart() {
@@ -133,6 +141,98 @@ void GameManager::End(bool isClear, float delayTime, bool showAds) {
             if (AdManager* ads = AdManager::Instance()) ads->ShowSplashAdIfNeeded(1);
         if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(SceneName::RESULT);
     }).Start();
+}
+
+bool GameManager::CanShowVideoAds() {
+    AdManager* ads = AdManager::Instance();
+    return ads && ads->CanShowVideoAds();
+}
+
+namespace {
+
+void showGameRect(bool show) {
+    if (AdManager* ads = AdManager::Instance()) ads->ShowGameRect(show);
+}
+
+void playSE(const char* name) {
+    if (SEManager* se = SEManager::Instance()) se->PlaySE(name);
+}
+
+}  // namespace
+
+void GameManager::FollowOutcome(const OutcomeReport& report) {
+    auto settle = [&] {
+        AddScore(report.owedScore, report.mode);
+        AddCoin(report.owedCoin);
+    };
+    auto end = [&] {
+        if (std::optional<PlayEnd> e = playEndFor(report.outcome)) End(e->isClear, e->delayTime, e->showAds);
+    };
+    auto celebrate = [&] {
+        if (BGMManager* bgm = BGMManager::Instance()) bgm->StopBGM();
+        if (report.cheer) {
+            playSE(AudioName::SE_CHEER_1);
+            playSE(AudioName::SE_WHISTLE2);
+        }
+    };
+    switch (report.outcome) {
+        case PlayOutcome::None:
+        case PlayOutcome::ReachedPlate: return;
+        case PlayOutcome::ContinueOffered:
+            settle();
+            showGameRect(true);
+            return;
+        case PlayOutcome::Fell:
+            settle();
+            UserData::isPlayWin(0);
+            end();
+            return;
+        case PlayOutcome::TimeUp:
+            settle();
+            end();
+            UserData::isPlayWin(0);
+            return;
+        case PlayOutcome::FellOffTower:
+            // Ended before the count-up settles: the result shows the score as far as it had counted.
+            end();
+            UserData::isPlayWin(0);
+            settle();
+            PrefsUtility::Save(PrefKey::GET_NEW_CHAR, false);
+            PrefsUtility::Save(PrefKey::FIRST_CLEAR, false);
+            return;
+        case PlayOutcome::ClearedAgain:
+            celebrate();
+            PrefsUtility::Save(PrefKey::FIRST_CLEAR, false);
+            PrefsUtility::Save(PrefKey::GET_NEW_CHAR, false);
+            settle();
+            UserData::isPlayWin(1);
+            end();
+            return;
+        case PlayOutcome::FirstClear: {
+            // The play is ended later, by the reward pop-ups.
+            celebrate();
+            if (CommonNativeManager* native = CommonNativeManager::Instance())
+                native->ReportToFlurry("MissionClear_Lv" + std::to_string(report.stage));
+            UserData::setUnLockStage(report.stage, true);
+            PrefsUtility::Save(PrefKey::FIRST_CLEAR, true);
+            const std::optional<int> character = missionCharacter(report.stage);
+            PrefsUtility::Save(PrefKey::GET_NEW_CHAR, character.has_value());
+            if (character) UserData::setUnLockPlayer(*character, true);
+            settle();
+            return;
+        }
+        case PlayOutcome::OfferClosed: showGameRect(false); return;
+        case PlayOutcome::RewardTaken:
+            AddCoin(kFirstClearCoins);
+            UserData::isPlayWin(1);
+            end();
+            return;
+        case PlayOutcome::DoubledRewardTaken:
+            AddCoin(kDoubledFirstClearCoins);
+            UserData::isPlayWin(1);
+            end();
+            return;
+    }
 }
 
 void GameManager::describe(nlohmann::json& out) const {

@@ -7,6 +7,14 @@ namespace st {
 /// The last mission stage.
 inline constexpr int kLastStage = 21;
 
+/// One row of blocks (a floor) is 70 units tall; chunks are whole floors.
+inline constexpr float kFloorHeight = 70;
+/// The ground plate's object is 10 below the tower's bottom, where the plate's top edge meets it.
+inline constexpr float kPlateBelowTower = 10;
+/// An ordinary block is worth 5 points; a coin block pays one coin and no points.
+inline constexpr int kBlockPoints = 5;
+inline constexpr int kCoinBlockCoins = 1;
+
 /// Mode and stage of a play as the tower can play them.
 struct PlaySettings {
     int mode = 0;

@@ -18,7 +18,7 @@ struct CloudRule {
 };
 
 /// One phase of the sky behind the tower: 1 day, 2 sunset, 3 night. The tower starts a play in
-/// phase 1 and moves one phase on each time the score passes another 300 points.
+/// phase 1 and moves one phase on each time the score reaches another kPointsPerSkyPhase.
 struct SkyPhase {
     int index = 0;
     /// The tower camera's background, reached by a tween of kBackgroundChangeSeconds.
@@ -30,6 +30,12 @@ struct SkyPhase {
 inline constexpr int kFirstSkyPhase = 1;
 inline constexpr int kSkyPhaseCount = 3;
 inline constexpr float kBackgroundChangeSeconds = 2;
+/// Every 60 ordinary blocks the sky moves on.
+inline constexpr int kPointsPerSkyPhase = 300;
+
+/// A score target of `score` moves the sky on: it is a multiple of kPointsPerSkyPhase (a jump past
+/// one, 295 to 305, does not).
+inline bool skyMovesOnAt(int score) { return score % kPointsPerSkyPhase == 0; }
 
 /// The phase `index` (1 to 3); null, with a warning, for any other number.
 const SkyPhase* skyPhase(int index);

@@ -36,19 +36,14 @@ inline std::filesystem::path makeDevice(const TempDir& dir, const std::string& n
     return minor == 7 ? "/dev/full" : "/dev/null";
 }
 
-/// The game run with `args`, killed if it has not ended within `seconds` (exit code 124, as
+/// `program` run with `args`, killed if it has not ended within `seconds` (exit code 124, as
 /// timeout(1) reports it): for runs that must not wait on a pipe. The limit only stops a hang; a
-/// run that works ends long before it. In sanitizer builds, leaks of the desktop's own libraries
-/// are not ours to report.
-inline ProcessResult runGameWithin(unsigned seconds, const std::vector<std::string>& args) {
-    std::vector<std::string> all = {std::string("LSAN_OPTIONS=suppressions=") + ST_LSAN_SUPPRESSIONS,
-                                    "/usr/bin/timeout",
-                                    "-k",
-                                    "5",
-                                    std::to_string(seconds),
-                                    ST_EXECUTABLE};
+/// run that works ends long before it.
+inline ProcessResult runWithin(const std::string& program, unsigned seconds,
+                               const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"-k", "5", std::to_string(seconds), program};
     all.insert(all.end(), args.begin(), args.end());
-    return runProcess("/usr/bin/env", all);
+    return runProcess("/usr/bin/timeout", all);
 }
 
 }  // namespace eng::test

@@ -43,7 +43,4 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
     return result;
 }
 
-/// The stacktumble executable of this build.
-inline ProcessResult runGame(const std::vector<std::string>& args) { return runProcess(ST_EXECUTABLE, args); }
-
 }  // namespace eng::test

@@ -11,7 +11,9 @@ set(cases
   "third-party header|game/tower/cloud.cpp|#include <box2d/box2d.h>|<box2d/box2d.h> of Box2D, which only engine/physics may include"
   "SDL outside the kit|game/services/desktop_overlay.cpp|#include <SDL_ttf.h>|<SDL_ttf.h> of SDL"
   "folder loop|game/tower/loop_a/a.h|#include \"game/tower/loop_b/b.h\"|game/tower/loop_a/ is in a loop"
-  "folder loop, back|game/tower/loop_b/b.h|#include \"game/tower/loop_a/a.h\"|game/tower/loop_b/ is in a loop")
+  "folder loop, back|game/tower/loop_b/b.h|#include \"game/tower/loop_a/a.h\"|game/tower/loop_b/ is in a loop"
+  "game in an engine test|tests/engine/ui/planted_test.cpp|#include \"game/app/game_types.h\"|planted_test.cpp: includes \"game/app/game_types.h\" of the game"
+  "game test in a fixture|tests/support/planted.h|#include \"tests/game/support/run_game.h\"|planted.h: includes \"tests/game/support/run_game.h\" of the game")
 foreach(entry IN LISTS cases)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 1 file)

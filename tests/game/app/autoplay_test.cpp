@@ -11,10 +11,10 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/tower/game.h"
 #include "game/tower/hexa.h"
-#include "tests/support/process.h"
+#include "tests/game/support/run_game.h"
+#include "tests/game/support/tower_fixtures.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/tower_fixtures.h"
 #include "tools/levels/tower_sim.h"
 
 namespace st {

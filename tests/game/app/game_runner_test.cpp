@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "engine/platform/script.h"
 #include "engine/prefs/pref_store.h"
 #include "game/data/user/user_data.h"
-#include "tests/support/process.h"
+#include "tests/game/support/run_game.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace st {
@@ -61,3 +65,82 @@ TEST(GameRunnerTest, SnapshotsNameCodeMadeComponentsByTheirClass) {
 
 }  // namespace
 }  // namespace st
+
+// The engine's runner and recorder, run with the game's own scenes.
+namespace eng {
+namespace {
+
+using test::readFile;
+using test::runGame;
+
+// The recorded commands, without the header's comment lines.
+std::string bodyOf(const std::string& text) {
+    std::string body;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("#")) body += line + "\n";
+    return body;
+}
+
+TEST(RunnerTest, ADemoSceneChosenAtStartLeadsBackToTheTitle) {
+    test::TempDir dir;
+    auto out = [&](const char* name) { return (dir / name).string(); };
+    auto script =
+        dir.write("s.txt", "wait 2\nsnapshot " + out("seq.json") +
+                               "\ntap-object Canvas/Back\nwait 2\nsnapshot " + out("title.json") + "\n");
+    auto r = runGame(
+        {"--headless", "--scene", "Sequences", "--script", script.string(), "--data-dir", out("data")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto activeScene = [&](const char* file) {
+        auto snapshot = nlohmann::json::parse(readFile(dir / file));
+        for (const auto& s : snapshot["scenes"])
+            if (s["active"].get<bool>()) return s["name"].get<std::string>();
+        return std::string();
+    };
+    EXPECT_EQ(activeScene("seq.json"), "Sequences");
+    EXPECT_EQ(activeScene("title.json"), "Title");
+
+    // The same, waiting for the title to show instead of counting frames; the screenshot right
+    // after it is of the title.
+    auto waiting = dir.write("w.txt", "tap-object Canvas/Back\nwait-for Canvas/Start\nsnapshot " +
+                                          out("waited.json") + "\nscreenshot " + out("waited.png") + "\n");
+    r = runGame(
+        {"--headless", "--scene", "Sequences", "--script", waiting.string(), "--data-dir", out("data")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(activeScene("waited.json"), "Title");
+    EXPECT_GT(std::filesystem::file_size(dir / "waited.png"), 1000u);
+}
+
+TEST(RecordRun, AReplayOfTheRecordingEndsInTheSameState) {
+    test::TempDir dir;
+    auto out = [&](const char* name) { return (dir / name).string(); };
+    // A tap on a button (the title's way to the collection), a key, a pause, on a screen that is not the
+    // reference one, so the taps go through the mapping both ways.
+    auto script = dir.write("s.txt",
+                            "wait 2\ntap-object Canvas/Collection\nwait 5\nkey m\nbackground\nwait 3\n"
+                            "foreground\nwait 40\nsnapshot " +
+                                out("first.json") + "\nquit\n");
+    auto first = runGame({"--headless", "--screen", "450x800", "--seed", "5", "--script", script.string(),
+                          "--record", out("rec.txt"), "--data-dir", out("data1")});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    std::string recorded = readFile(dir / "rec.txt");
+    EXPECT_EQ(bodyOf(recorded),
+              "wait 2\ntap 250 990.6222\nwait 5\nkey m\nbackground\nwait 3\nforeground\nwait 40\nquit\n")
+        << recorded;
+    ASSERT_TRUE(parseScript(recorded).ok());
+
+    // The replay ends with a snapshot of its own before its quit.
+    std::string replay =
+        recorded.substr(0, recorded.rfind("quit")) + "snapshot " + out("second.json") + "\nquit\n";
+    auto replayScript = dir.write("replay.txt", replay);
+    auto second = runGame({"--headless", "--screen", "450x800", "--seed", "5", "--script",
+                           replayScript.string(), "--data-dir", out("data2")});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    std::string a = readFile(dir / "first.json"), b = readFile(dir / "second.json");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("\"Collection\""), std::string::npos) << "the tap reached the button";
+}
+
+}  // namespace
+}  // namespace eng

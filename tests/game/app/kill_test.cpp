@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/process.h"
+#include "tests/game/support/run_game.h"
 #include "tests/support/temp_dir.h"
 
 namespace st::test {

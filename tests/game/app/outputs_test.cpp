@@ -139,7 +139,8 @@ TEST(GameOutputs, ALinkAPipeOrADeviceInAnOutputsPlaceIsNeverWrittenThroughOrWait
             case Planted::Device: out = eng::test::makeDevice(dir, c.output.file, 7); break;
         }
         const bool dataBefore = fs::exists(dir / "data");
-        const eng::test::ProcessResult r = eng::test::runGameWithin(60, c.output.args(dir, out.string()));
+        const eng::test::ProcessResult r =
+            eng::test::runWithin(ST_EXECUTABLE, 60, c.output.args(dir, out.string()));
         ASSERT_NE(r.exitCode, 124) << "the run waited on the output\n" << r.output;
         EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
         if (!c.message.empty()) {
@@ -162,7 +163,8 @@ TEST(GameOutputs, OutputsThatAreFilesAreWrittenWhole) {
         SCOPED_TRACE(output->name);
         const fs::path out = dir / output->file;
         dir.write(output->file, "an older file");
-        const eng::test::ProcessResult r = eng::test::runGameWithin(60, output->args(dir, out.string()));
+        const eng::test::ProcessResult r =
+            eng::test::runWithin(ST_EXECUTABLE, 60, output->args(dir, out.string()));
         EXPECT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(kindAt(out), "file");
         EXPECT_NE(readBytes(out), "an older file");
@@ -197,8 +199,8 @@ TEST_F(DisplayOutputs, AWindowRunsLogRefusesALinkOrAPipeAndTheRunGoesOn) {
         if (c.name == std::string("pipe")) {
             ASSERT_TRUE(eng::test::makeFifo(log));
         }
-        const eng::test::ProcessResult r = eng::test::runGameWithin(
-            60, withData(dir, {"--scene", "Basics", "--frames", "3", "--screen", "200x300"}));
+        const eng::test::ProcessResult r = eng::test::runWithin(
+            ST_EXECUTABLE, 60, withData(dir, {"--scene", "Basics", "--frames", "3", "--screen", "200x300"}));
         ASSERT_NE(r.exitCode, 124) << "the run waited on the log\n" << r.output;
         EXPECT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(readBytes(victim), "not yours");

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/prefs_dump.h"
-#include "tests/support/process.h"
+#include "tests/game/support/prefs_dump.h"
+#include "tests/game/support/run_game.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 

@@ -13,8 +13,8 @@
 #include "game/data/codec/dotnet_date.h"
 #include "game/data/user/user_data.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/game/support/run_game.h"
 #include "tests/support/hostile_files.h"
-#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace st {

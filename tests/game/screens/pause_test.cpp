@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
 #include "game/data/util/component_extension.h"
 #include "game/screens/pause_button_assistant.h"
 #include "game/screens/resume_button_assistant.h"

@@ -12,8 +12,10 @@
 #include "engine/assets/content.h"
 #include "engine/core/log.h"
 #include "game/data/constants/audio_name.h"
+#include "game/data/constants/play_flag_key.h"
 #include "game/tower/game.h"
 #include "game/tower/game_manager.h"
+#include "game/tower/play_outcome.h"
 #include "game/tower/tile_sprite.h"
 #include "tests/game/app/game_run.h"
 
@@ -213,6 +215,144 @@ TEST_F(PlayRulesRun, EachWayAPlayEndsWaitsItsTimeBeforeTheResult) {
         EXPECT_NEAR(*waited, expected, 1) << "frames of 1/60 s";
         EXPECT_EQ(callsStarting("showOptionalAd(").size(), c.showAds ? 1u : 0u) << "the interstitial";
     }
+}
+
+// What follows each outcome the tower raises. Each report owes 40 points and 3 coins of stage 8 with
+// the cheer due; only the outcomes that settle take them, and where the play ends before settling
+// (a mission's fall) the result keeps the score as far as it had counted.
+TEST_F(PlayRulesRun, TheManagerFollowsEachOutcomeInItsOrder) {
+    struct Case {
+        PlayOutcome outcome;
+        std::optional<bool> end;  // the end's clear flag; none when the play goes on
+        float resultScore;
+        int resultCoins;
+        int score, coins;                              // the manager's count afterwards
+        int win;                                       // isPlayWin afterwards; 7 when untouched
+        std::optional<bool> firstClear, newCharacter;  // the reward flags; none when untouched
+        bool unlocked;                                 // stage 8 and its character, 50
+        std::vector<std::string> calls;                // the rectangle and analytics calls
+        bool cheer;
+    } cases[] = {
+        {PlayOutcome::ContinueOffered,
+         std::nullopt,
+         0,
+         0,
+         40,
+         3,
+         7,
+         std::nullopt,
+         std::nullopt,
+         false,
+         {"_ShowGameRect(true)"},
+         false},
+        {PlayOutcome::Fell, false, 40, 3, 40, 3, 0, std::nullopt, std::nullopt, false, {}, false},
+        {PlayOutcome::TimeUp, false, 40, 3, 40, 3, 0, std::nullopt, std::nullopt, false, {}, false},
+        {PlayOutcome::FellOffTower, false, 0, 0, 40, 3, 0, false, false, false, {}, false},
+        {PlayOutcome::ClearedAgain, true, 40, 3, 40, 3, 1, false, false, false, {}, true},
+        {PlayOutcome::FirstClear,
+         std::nullopt,
+         0,
+         0,
+         40,
+         3,
+         7,
+         true,
+         true,
+         true,
+         {"reportToFlurry(MissionClear_Lv8)"},
+         true},
+        {PlayOutcome::OfferClosed,
+         std::nullopt,
+         0,
+         0,
+         0,
+         0,
+         7,
+         std::nullopt,
+         std::nullopt,
+         false,
+         {"_ShowGameRect(false)"},
+         false},
+        {PlayOutcome::RewardTaken, true, 0, 30, 0, 30, 1, std::nullopt, std::nullopt, false, {}, false},
+        {PlayOutcome::DoubledRewardTaken,
+         true,
+         0,
+         60,
+         0,
+         60,
+         1,
+         std::nullopt,
+         std::nullopt,
+         false,
+         {},
+         false},
+        {PlayOutcome::ReachedPlate,
+         std::nullopt,
+         0,
+         0,
+         0,
+         0,
+         7,
+         std::nullopt,
+         std::nullopt,
+         false,
+         {},
+         false},
+    };
+    eng::PrefStore& store = eng::PrefStore::of(engine());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        GameManager& manager = play();
+        manager.Begin();
+        UserData::isPlayWin(7);
+        UserData::setUnLockStage(8, false);
+        UserData::setUnLockPlayer(50, false);
+        for (const char* key : {PrefKey::FIRST_CLEAR, PrefKey::GET_NEW_CHAR}) store.deleteKey(key);
+        BGMManager::Instance()->PlayBGM(AudioName::BGM_IN_GAME);
+        const int cheering = playing(AudioName::SE_CHEER_1), whistling = playing(AudioName::SE_WHISTLE2);
+
+        manager.FollowOutcome(OutcomeReport{c.outcome, 0, 8, 40, 3, true});
+
+        EXPECT_EQ(ends, c.end ? std::vector<bool>{*c.end} : std::vector<bool>{});
+        EXPECT_EQ(manager.IsPlayingGame(), !c.end);
+        if (c.end) {
+            EXPECT_EQ(CacheData::Entity().CurrentScore, c.resultScore) << "the score the result shows";
+            EXPECT_EQ(CacheData::Entity().CurrentCoin, c.resultCoins);
+        }
+        EXPECT_EQ(manager.Score(), c.score);
+        EXPECT_EQ(manager.CurCoin(), c.coins);
+        EXPECT_EQ(UserData::isPlayWin(), c.win);
+        const std::pair<const char*, std::optional<bool>> flags[] = {{PrefKey::FIRST_CLEAR, c.firstClear},
+                                                                     {PrefKey::GET_NEW_CHAR, c.newCharacter}};
+        for (const auto& [key, value] : flags) {
+            EXPECT_EQ(store.hasKey(key), value.has_value()) << key;
+            if (value) {
+                EXPECT_EQ(PrefsUtility::Load(key, !*value), *value) << key;
+            }
+        }
+        EXPECT_EQ(UserData::isUnlockStage(8), c.unlocked);
+        EXPECT_EQ(UserData::isUnlockPlayer(50), c.unlocked);
+        std::vector<std::string> calls;
+        for (const std::string& call : plugin().take())
+            if (call.starts_with("_ShowGameRect") || call.starts_with("reportToFlurry"))
+                calls.push_back(call);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(playing(AudioName::SE_CHEER_1) - cheering, c.cheer ? 1 : 0);
+        EXPECT_EQ(playing(AudioName::SE_WHISTLE2) - whistling, c.cheer ? 1 : 0);
+        EXPECT_EQ(music().empty(), c.cheer) << "a clear stops the music";
+        if (c.end) {
+            ASSERT_TRUE(framesUntilResult()) << "the play ended";
+        }
+    }
+
+    // Stage 6 is cleared for the first time without a character; a clear without the cheer due is quiet.
+    GameManager& manager = play();
+    manager.Begin();
+    const int cheering = playing(AudioName::SE_CHEER_1);
+    manager.FollowOutcome(OutcomeReport{PlayOutcome::FirstClear, 0, 6, 0, 0, false});
+    EXPECT_TRUE(UserData::isUnlockStage(6));
+    EXPECT_FALSE(PrefsUtility::Load(PrefKey::GET_NEW_CHAR, true));
+    EXPECT_EQ(playing(AudioName::SE_CHEER_1), cheering);
 }
 
 TEST_F(PlayRulesRun, TheBestScoreOnlyGrowsAndTheBoardHearsEveryScore) {

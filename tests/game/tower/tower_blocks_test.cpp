@@ -17,8 +17,8 @@
 #include "game/sound/se_manager.h"
 #include "game/tower/hexa.h"
 #include "game/tower/tile_sprite.h"
+#include "tests/game/support/tower_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/tower_fixtures.h"
 #include "tools/levels/tower_sim.h"
 
 namespace st {

@@ -221,6 +221,50 @@ TEST_F(TowerPlay, TheSkyChangesEvery300PointsAndComesBackToDay) {
     EXPECT_EQ(g._currentBackgroundIndex, 1);
 }
 
+TEST_F(TowerPlay, TheTapThatReachesAMultipleOf300MovesTheSkyOnAndACoinNever) {
+    startPlay(0, 0);
+    Game& g = *game();
+    g._destinateScore = 295;
+    tapBlock(*topBlock());
+    EXPECT_EQ(g._destinateScore, 300);
+    EXPECT_EQ(g._currentBackgroundIndex, 2);
+    // A coin block at a multiple leaves the sky as it is.
+    TileSprite* coin = nullptr;
+    for (int i = 0; i < 200 && !coin; i++) {
+        g.CreateMap();
+        coin = topBlock(true);
+    }
+    ASSERT_TRUE(coin);
+    frames(30);
+    tapBlock(*coin);
+    EXPECT_EQ(g._destinateCoin, 1);
+    EXPECT_EQ(g._destinateScore, 300);
+    EXPECT_EQ(g._currentBackgroundIndex, 2);
+}
+
+TEST_F(TowerPlay, AFallIsRaisedWithTheCountUpStillOwedAndTheResultShowsItAll) {
+    startPlay(0, 0);
+    Game& g = *game();
+    std::vector<OutcomeReport> reports;
+    g.OnPlayOutcome.subscribe([&](const OutcomeReport& r) { reports.push_back(r); });
+    g.AddScore(100);
+    g.AddCoin(2);
+    pushOff();
+    ASSERT_TRUE(runUntil([&] { return !manager()->IsPlayingGame(); }, 600));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports[0].outcome, PlayOutcome::Fell);
+    EXPECT_GT(reports[0].owedScore, 0) << "the fall came before the count-up was done";
+    EXPECT_EQ(reports[0].owedCoin, 0);
+    EXPECT_EQ(manager()->Score(), 100);
+    EXPECT_EQ(CacheData::Entity().CurrentScore, 100);
+    EXPECT_EQ(CacheData::Entity().CurrentCoin, 2);
+    // Until the scene changes the loop finds the fall again, with nothing more owed.
+    frames(3);
+    ASSERT_EQ(reports.size(), 4u);
+    for (const OutcomeReport& r : reports) EXPECT_EQ(r.outcome, PlayOutcome::Fell);
+    EXPECT_EQ(reports.back().owedScore, 0);
+}
+
 TEST_F(TowerPlay, AFallWithoutAVideoEndsTheEndlessPlayAndMovesToTheResultAfterASecond) {
     startPlay(0, 0);
     pushOff();

@@ -595,8 +595,8 @@ TEST(PrefEngineTest, ExecutableDumpsTheStoreAsJson) {
 
     for (const char* extra : {"", " --headless"}) {
         SCOPED_TRACE(extra);
-        std::string command = std::string("'") + ST_EXECUTABLE + "' --dump-prefs" + extra + " --data-dir '" +
-                              dir.path().string() + "'";
+        std::string command = std::string("'") + ST_ENGINE_RUNNER + "' --dump-prefs" + extra +
+                              " --data-dir '" + dir.path().string() + "'";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string out;

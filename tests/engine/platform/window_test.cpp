@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,26 +19,23 @@
 #include "engine/platform/screen_size.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
-#include "game/app/game_types.h"
+#include "tests/support/engine_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
 #include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
 
-// LeakSanitizer asks for this in sanitizer builds: SDL's event queue uses the desktop bus here too.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace eng {
 namespace {
 
-using nlohmann::json;
-
-// Runs the real executable; its output goes to a log file in `dir` for failure messages. In
-// sanitizer builds, leaks of the desktop's own libraries are not ours to report.
-int runGame(const test::TempDir& dir, const std::string& args) {
+// Runs the engine's runner on the demonstration scenes (DemoContent); its output goes to a log file in
+// `dir` for failure messages. In sanitizer builds, leaks of the desktop's own libraries are not ours to
+// report.
+int runDemo(const test::TempDir& dir, const std::string& args) {
     std::string cmd = std::string("LSAN_OPTIONS=suppressions='") + ST_LSAN_SUPPRESSIONS + "' '" +
-                      ST_EXECUTABLE + "' --data-dir '" + (dir / "data").string() + "' " + args + " > '" +
-                      (dir / "out.txt").string() + "' 2>&1";
+                      ST_ENGINE_RUNNER + "' --data-dir '" + (dir / "data").string() + "' " + args;
+    for (const auto& a : test::DemoContent(dir).args({})) cmd += " '" + a + "'";
+    cmd += " > '" + (dir / "out.txt").string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -47,19 +43,6 @@ int runGame(const test::TempDir& dir, const std::string& args) {
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const json* findObject(const json& snapshot, const std::string& path) {
-    for (const auto& scene : snapshot["scenes"])
-        for (const auto& o : scene["objects"])
-            if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-const json* findComponent(const json& object, const std::string& type) {
-    for (const auto& c : object["components"])
-        if (c["type"] == type) return &c;
-    return nullptr;
 }
 
 // The demonstration button on the reference screen (origin top left): 240 x 88 around (320, 988).
@@ -85,61 +68,6 @@ double meanDifference(const test::Picture& a, const test::Picture& b, SDL_Rect r
     return sum / (r.w * r.h * 3.0);
 }
 
-TEST(DemoSceneTest, TappingTheButtonCountsAndRecolours) {
-    test::TempDir dir;
-    auto before = dir / "before.json", once = dir / "once.json", twice = dir / "twice.json";
-    // The first tap finds the button by name, the second by its place on the reference screen.
-    dir.write("s.txt", "wait 2\nsnapshot " + before.string() +
-                           "\ntap-object Canvas/Button\nwait 1\nsnapshot " + once.string() +
-                           "\ntap 320 988\nwait 1\nsnapshot " + twice.string() + "\n");
-    ASSERT_EQ(runGame(dir, "--headless --scene Basics --script '" + (dir / "s.txt").string() + "'"), 0)
-        << readText(dir / "out.txt");
-    json snapshots[] = {json::parse(readText(before)), json::parse(readText(once)),
-                        json::parse(readText(twice))};
-    auto field = [&](int i, const char* object, const char* component, const char* name) -> json {
-        const json* o = findObject(snapshots[i], object);
-        const json* c = o ? findComponent(*o, component) : nullptr;
-        return c ? (*c)[name] : json();
-    };
-    struct Check {
-        const char* object;
-        const char* component;
-        const char* field;
-        json values[3];
-    } checks[] = {
-        {"Canvas/Counter", "Label", "text", {"Taps: 0", "Taps: 1", "Taps: 2"}},
-        {"Canvas/Button", "TapCounter", "count", {0, 1, 2}},
-        {"Canvas/Button", "Button", "state", {"normal", "normal", "normal"}},
-        {"Canvas/Button", "Sprite", "spriteName", {"button_normal", "button_normal", "button_normal"}},
-    };
-    for (const Check& c : checks)
-        for (int i = 0; i < 3; i++)
-            EXPECT_EQ(field(i, c.object, c.component, c.field), c.values[i])
-                << c.object << " " << c.component << "." << c.field << " in snapshot " << i;
-    // Each tap switches the button between its two colours.
-    json idle = field(0, "Canvas/Button", "TapCounter", "idleColor");
-    json tapped = field(0, "Canvas/Button", "TapCounter", "tappedColor");
-    ASSERT_NE(idle, tapped);
-    EXPECT_EQ(field(0, "Canvas/Button", "Sprite", "color"), idle);
-    EXPECT_EQ(field(1, "Canvas/Button", "Sprite", "color"), tapped);
-    EXPECT_EQ(field(2, "Canvas/Button", "Sprite", "color"), idle);
-}
-
-TEST(DemoSceneTest, AHeadlessScreenshotShowsTheScene) {
-    test::TempDir dir;
-    auto shot = dir / "shot.png";
-    dir.write("s.txt", "wait 2\nscreenshot " + shot.string() + "\n");
-    ASSERT_EQ(runGame(dir, "--headless --scene Basics --screen 360x640 --script '" +
-                               (dir / "s.txt").string() + "'"),
-              0)
-        << readText(dir / "out.txt");
-    test::Picture p;
-    ASSERT_TRUE(test::readPng(shot, p));
-    EXPECT_EQ(p.width, 360);
-    EXPECT_EQ(p.height, 640);
-    EXPECT_EQ(p.at(2, 2), (test::Rgba{97, 186, 255, 255}));  // the camera's background
-}
-
 class DisplayWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -157,7 +85,7 @@ protected:
             ADD_FAILURE() << error;
             return nullptr;
         }
-        eng::Resources::of(engine).setRoots({ST_BUILD_CONTENT_DIR, ST_SOURCE_CONTENT_DIR});
+        eng::Resources::of(engine).setRoots(test::DemoContent(demoDir_).roots());
         engine.addModule(std::make_shared<UiModule>());
         auto renderer = RenderModule::forWindow(engine, window.sdl(), error);
         if (!renderer) {
@@ -167,7 +95,6 @@ protected:
         window.updateScreen(engine);  // as the runner does once the renderer is made
         engine.addModule(renderer);
         for (auto& r : after) engine.addModule(r);
-        st::registerGameTypes(eng::ComponentRegistry::of(engine));  // the demo's back button is the game's
         std::string loaded = loadBuildList(engine);
         if (loaded.empty()) loaded = engine.loadSceneNow("Basics");
         if (!loaded.empty()) {
@@ -176,6 +103,8 @@ protected:
         }
         return renderer;
     }
+
+    test::TempDir demoDir_;
 };
 
 TEST_F(DisplayWindowTest, ScreenshotsShowTheSceneAndTheTappedButton) {
@@ -183,7 +112,7 @@ TEST_F(DisplayWindowTest, ScreenshotsShowTheSceneAndTheTappedButton) {
     auto first = dir / "first.png", second = dir / "second.png";
     dir.write("s.txt", "wait 10\nscreenshot " + first.string() +
                            "\ntap-object Canvas/Button\nwait 3\nscreenshot " + second.string() + "\nquit\n");
-    ASSERT_EQ(runGame(dir, "--scene Basics --script '" + (dir / "s.txt").string() + "'"), 0)
+    ASSERT_EQ(runDemo(dir, "--scene Basics --script '" + (dir / "s.txt").string() + "'"), 0)
         << readText(dir / "out.txt");
     test::Picture a, b;
     ASSERT_TRUE(test::readPng(first, a));
@@ -349,7 +278,7 @@ TEST_F(DisplayWindowTest, AResizedWindowIsHeardOnceAndDrawnAtItsNewSize) {
 
 TEST_F(DisplayWindowTest, FramesEndAWindowRun) {
     test::TempDir dir;
-    EXPECT_EQ(runGame(dir, "--scene Basics --frames 3 --screen 200x300"), 0) << readText(dir / "out.txt");
+    EXPECT_EQ(runDemo(dir, "--scene Basics --frames 3 --screen 200x300"), 0) << readText(dir / "out.txt");
 }
 
 // Events pushed onto SDL's queue, as the desktop would send them; no window needed.

@@ -14,7 +14,7 @@
 #include "engine/render/render_module.h"
 #include "engine/ui/debug_overlay.h"
 #include "engine/ui/font_library.h"
-#include "tests/support/process.h"
+#include "tests/support/engine_runner.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
@@ -201,7 +201,7 @@ TEST(FrameTimingsTest, PhysicsRenderAndTheRestAreMeasuredWhereTheyHappen) {
     EXPECT_GE(newest.other, 0.003f);
 }
 
-// The executable: --overlay shows it in headless screenshots, and a script's `key f3` toggles it.
+// The runner: --overlay shows it in headless screenshots, and a script's `key f3` toggles it.
 TEST(DebugOverlayTest, TheFlagAndTheScriptsKeyShowItInHeadlessScreenshots) {
     test::TempDir dir;
     auto shot = [&](const std::string& run, int n) { return dir / (run + std::to_string(n) + ".png"); };
@@ -219,7 +219,7 @@ TEST(DebugOverlayTest, TheFlagAndTheScriptsKeyShowItInHeadlessScreenshots) {
                                       "--script",
                                       script(run, between).string()};
         if (flag) args.push_back("--overlay");
-        auto r = test::runGame(args);
+        auto r = test::runEngine(test::DemoContent(dir).args(args));
         ASSERT_EQ(r.exitCode, 0) << r.output;
     };
     play("plain", "wait 1", false);

@@ -8,8 +8,6 @@
 #include <limits>
 #include <random>
 
-#include "engine/platform/system.h"
-
 namespace {
 
 // The browser build writes numbers through the portable path; it must write what the desktop's
@@ -73,22 +71,6 @@ TEST(NumberText, ReadingAgreesWithTheStandardReaderAndRefusesLeftovers) {
         EXPECT_EQ(eng::readDouble(c.text), c.value) << '"' << c.text << '"';
         EXPECT_EQ(eng::portable::readDouble(c.text), c.value) << '"' << c.text << '"';
     }
-}
-
-TEST(BrowserLanguage, TagsMapToTheGamesLanguages) {
-    const std::pair<const char*, const char*> cases[] = {{"ja", "ja"},
-                                                         {"ja-JP", "ja"},
-                                                         {"en-US", "en"},
-                                                         {"zh-TW", "zh-Hant"},
-                                                         {"zh-HK", "zh-Hant"},
-                                                         {"zh-Hant", "zh-Hant"},
-                                                         {"zh-Hant-HK", "zh-Hant"},
-                                                         {"zh-CN", "zh-Hans"},
-                                                         {"zh-Hans-SG", "zh-Hans"},
-                                                         {"zh", "zh-Hans"},
-                                                         {"ko-KR", "ko"},
-                                                         {"", "en"}};
-    for (auto [tag, language] : cases) EXPECT_EQ(eng::languageFromTag(tag), language) << tag;
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include "engine/core/platform_info.h"
 #include "engine/platform/input_recorder.h"
 #include "engine/platform/script.h"
-#include "tests/support/process.h"
+#include "tests/support/engine_runner.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
 
-using test::runGame;
+using test::runEngine;
 
 using test::readFile;
 
@@ -110,51 +110,20 @@ TEST(InputRecorder, NumbersArePlainDecimalsThatReadBackAsTheSameFloat) {
     }
 }
 
-TEST(RecordRun, AReplayOfTheRecordingEndsInTheSameState) {
-    test::TempDir dir;
-    auto out = [&](const char* name) { return (dir / name).string(); };
-    // A tap on a button (the title's way to the collection), a key, a pause, on a screen that is not the
-    // reference one, so the taps go through the mapping both ways.
-    auto script = dir.write("s.txt",
-                            "wait 2\ntap-object Canvas/Collection\nwait 5\nkey m\nbackground\nwait 3\n"
-                            "foreground\nwait 40\nsnapshot " +
-                                out("first.json") + "\nquit\n");
-    auto first = runGame({"--headless", "--screen", "450x800", "--seed", "5", "--script", script.string(),
-                          "--record", out("rec.txt"), "--data-dir", out("data1")});
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    std::string recorded = readFile(dir / "rec.txt");
-    EXPECT_EQ(bodyOf(recorded),
-              "wait 2\ntap 250 990.6222\nwait 5\nkey m\nbackground\nwait 3\nforeground\nwait 40\nquit\n")
-        << recorded;
-    ASSERT_TRUE(parseScript(recorded).ok());
-
-    // The replay ends with a snapshot of its own before its quit.
-    std::string replay =
-        recorded.substr(0, recorded.rfind("quit")) + "snapshot " + out("second.json") + "\nquit\n";
-    auto replayScript = dir.write("replay.txt", replay);
-    auto second = runGame({"--headless", "--screen", "450x800", "--seed", "5", "--script",
-                           replayScript.string(), "--data-dir", out("data2")});
-    ASSERT_EQ(second.exitCode, 0) << second.output;
-    std::string a = readFile(dir / "first.json"), b = readFile(dir / "second.json");
-    ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a.find("\"Collection\""), std::string::npos) << "the tap reached the button";
-}
-
 TEST(RecordRun, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     test::TempDir dir;
     dir.write("folder/x", "");
     const std::string cases[] = {(dir / "missing" / "rec.txt").string(), (dir / "folder").string()};
     for (const std::string& file : cases) {
         SCOPED_TRACE(file);
-        auto r =
-            runGame({"--headless", "--frames", "5", "--record", file, "--data-dir", (dir / "data").string()});
+        auto r = runEngine(
+            {"--headless", "--frames", "5", "--record", file, "--data-dir", (dir / "data").string()});
         EXPECT_EQ(r.exitCode, 2) << r.output;
         EXPECT_NE(r.output.find("--record: cannot write '" + file + "'"), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "nothing of the run happened";
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "folder" / "x")) << "a folder in the way is left alone";
-    auto noValue = runGame({"--headless", "--frames", "5", "--record"});
+    auto noValue = runEngine({"--headless", "--frames", "5", "--record"});
     EXPECT_EQ(noValue.exitCode, 2);
     EXPECT_NE(noValue.output.find("--record needs a value"), std::string::npos) << noValue.output;
 }

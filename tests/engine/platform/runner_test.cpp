@@ -5,15 +5,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/engine_runner.h"
 #include "tests/support/hostile_files.h"
-#include "tests/support/process.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
 
-using test::runGame;
+using test::runEngine;
 
 using test::readFile;
 
@@ -40,11 +40,11 @@ TEST(RunnerTest, BadUsageExitsWithTwoAndSaysWhy) {
         {{"--headless", "--frames", "1", "--content", (dir / "missing").string()}, "is not a folder"},
     };
     for (const auto& c : cases) {
-        auto r = runGame(c.args);
+        auto r = runEngine(c.args);
         EXPECT_EQ(r.exitCode, 2) << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
     }
-    auto help = runGame({"--help"});
+    auto help = runEngine({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
 }
@@ -54,13 +54,13 @@ TEST(RunnerTest, SequencesSnapshotShowsTweenProgressTheSameOnEveryRun) {
     auto script = dir.write("s.txt", "# half way through the first move\nwait 45\nsnapshot " +
                                          (dir / "a.json").string() + "\nwait-seconds 3.5\nsnapshot " +
                                          (dir / "b.json").string() + "\nquit\n");
-    std::vector<std::string> args = {
-        "--headless",           "--scene", "Sequences", "--script", script.string(), "--data-dir",
-        (dir / "data").string()};
-    auto first = runGame(args);
+    std::vector<std::string> args =
+        test::DemoContent(dir).args({"--headless", "--scene", "Sequences", "--script", script.string(),
+                                     "--data-dir", (dir / "data").string()});
+    auto first = runEngine(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::string a1 = readFile(dir / "a.json"), b1 = readFile(dir / "b.json");
-    auto second = runGame(args);
+    auto second = runEngine(args);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(readFile(dir / "a.json"), a1);
     EXPECT_EQ(readFile(dir / "b.json"), b1);
@@ -88,41 +88,12 @@ TEST(RunnerTest, SequencesSnapshotShowsTweenProgressTheSameOnEveryRun) {
     EXPECT_DOUBLE_EQ((*findObject(b, "Stage/Pulser"))["position"][1].get<double>(), -200);
 }
 
-TEST(RunnerTest, ADemoSceneChosenAtStartLeadsBackToTheTitle) {
-    test::TempDir dir;
-    auto out = [&](const char* name) { return (dir / name).string(); };
-    auto script =
-        dir.write("s.txt", "wait 2\nsnapshot " + out("seq.json") +
-                               "\ntap-object Canvas/Back\nwait 2\nsnapshot " + out("title.json") + "\n");
-    auto r = runGame(
-        {"--headless", "--scene", "Sequences", "--script", script.string(), "--data-dir", out("data")});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    auto activeScene = [&](const char* file) {
-        auto snapshot = nlohmann::json::parse(readFile(dir / file));
-        for (const auto& s : snapshot["scenes"])
-            if (s["active"].get<bool>()) return s["name"].get<std::string>();
-        return std::string();
-    };
-    EXPECT_EQ(activeScene("seq.json"), "Sequences");
-    EXPECT_EQ(activeScene("title.json"), "Title");
-
-    // The same, waiting for the title to show instead of counting frames; the screenshot right
-    // after it is of the title.
-    auto waiting = dir.write("w.txt", "tap-object Canvas/Back\nwait-for Canvas/Start\nsnapshot " +
-                                          out("waited.json") + "\nscreenshot " + out("waited.png") + "\n");
-    r = runGame(
-        {"--headless", "--scene", "Sequences", "--script", waiting.string(), "--data-dir", out("data")});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(activeScene("waited.json"), "Title");
-    EXPECT_GT(std::filesystem::file_size(dir / "waited.png"), 1000u);
-}
-
 TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
     test::TempDir dir;
     dir.write("content/build.json", R"({"kind": "build", "scenes": ["Broken"]})");
     dir.write("content/Scenes/Broken.json", R"({"kind": "scene", "objects": [
         {"name": "Director", "components": [{"type": "SequenceDemo", "target": {"ref": "gone"}}]}]})");
-    auto broken = runGame({"--headless", "--frames", "1", "--content", (dir / "content").string()});
+    auto broken = runEngine({"--headless", "--frames", "1", "--content", (dir / "content").string()});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(
         broken.output.find("Scenes/Broken.json: object 'Director': SequenceDemo: field 'target': no object "
@@ -131,7 +102,8 @@ TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
         << broken.output;
 
     auto script = dir.write("s.txt", "wait 2\ntap-object Nobody/Here\n");
-    auto missing = runGame({"--headless", "--scene", "Sequences", "--script", script.string()});
+    auto missing = runEngine(
+        test::DemoContent(dir).args({"--headless", "--scene", "Sequences", "--script", script.string()}));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("line 2: tap-object: no object 'Nobody/Here'"), std::string::npos)
         << missing.output;
@@ -143,12 +115,14 @@ TEST(RunnerTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
     for (const char* command : {"snapshot", "screenshot"}) {
         SCOPED_TRACE(command);
         auto script = dir.write("s.txt", std::string("wait 2\n") + command + " " + out + "\nquit\n");
+        const std::vector<std::string> args =
+            test::DemoContent(dir).args({"--headless", "--scene", "Basics", "--script", script.string(),
+                                         "--data-dir", (dir / "data").string()});
         test::ProcessResult r;
         {
             // A full disk: the run inherits the limit. (/dev/full is refused before the run now.)
             test::FileSizeLimit fullDisk(512);
-            r = runGame({"--headless", "--scene", "Basics", "--script", script.string(), "--data-dir",
-                         (dir / "data").string()});
+            r = runEngine(args);
         }
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.output.find(script.string() + ": line 2: " + command + ": cannot write '" + out + "'"),

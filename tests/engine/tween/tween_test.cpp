@@ -1,5 +1,3 @@
-#include "engine/tween/tween.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_manager.h"
 #include "tests/support/test_engine.h"
 
 namespace eng {
