@@ -68,6 +68,8 @@ void checkKeptOrAside(const std::filesystem::path& folder, const std::string& na
 }
 
 void checkBoards(const st::DesktopLeaderboards& boards) {
+    fuzz::check(boards.boards().size() <= st::DesktopLeaderboards::kMaxBoards,
+                "no more boards than are kept");
     for (int board : boards.boards()) {
         std::vector<st::DesktopLeaderboards::Entry> best =
             boards.top(board, st::DesktopLeaderboards::kKeptPerBoard + 1);

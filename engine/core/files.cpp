@@ -96,7 +96,39 @@ int createTemporary(const std::filesystem::path& file, std::filesystem::path& tm
 
 std::atomic<std::uint64_t> replacedCount{0};
 
+// What a file of `mode` is, for a message; "" for a regular file.
+std::string kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
 }  // namespace
+
+std::string whyNotReplaceable(const std::filesystem::path& file) {
+    struct stat st {};
+    // Any other failure to look is left to the write, whose step names it.
+    if (::lstat(file.c_str(), &st) != 0) return "";
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::stat(file.c_str(), &target) != 0) return "";
+        std::string kind = kindOf(target.st_mode);
+        return kind.empty() ? "" : "it is a link to " + kind;
+    }
+    std::string kind = kindOf(st.st_mode);
+    return kind.empty() ? "" : "it is " + kind;
+}
+
+std::string whyNotAppendable(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return "";
+    if (S_ISLNK(st.st_mode)) return "it is a link";
+    std::string kind = kindOf(st.st_mode);
+    return kind.empty() ? "" : "it is " + kind;
+}
 
 std::uint64_t filesReplaced() { return replacedCount.load(); }
 
@@ -144,6 +176,11 @@ FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std:
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error,
                          bool* replaced, int* cause) {
     if (replaced) *replaced = false;
+    // A rename would put a file in place of a pipe or a device (as root, even of /dev/full).
+    if (std::string why = whyNotReplaceable(file); !why.empty()) {
+        error = why;
+        return false;
+    }
     std::filesystem::path tmp;
     auto fail = [&](const char* what, int err) {
         error = std::string(what) + " " + inQuotes(tmp.string()) + ": " + errnoText(err);

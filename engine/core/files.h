@@ -14,9 +14,22 @@ enum class FileRead { Ok, Missing, Failed };
 FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
                        std::uint64_t limit);
 
+/// Why writeFileAtomically would refuse to replace `file`: "" when nothing is there, or a regular
+/// file, or a link to one or to nothing (the rename replaces the link itself, never what it points
+/// to); else what is there: "it is a named pipe", "it is a device", "it is a folder", "it is a
+/// socket", "it is a link to a named pipe", ... Looks without opening, so nothing waits on a pipe.
+std::string whyNotReplaceable(const std::filesystem::path& file);
+
+/// Why AppendFile would refuse to add to `file`: "" when nothing is there or it is a regular file;
+/// "it is a link" for any link (an append would go through it), else as whyNotReplaceable.
+std::string whyNotAppendable(const std::filesystem::path& file);
+
 /// Replaces `file` with `bytes` so that a crash or power cut leaves either the old file or the new
 /// one, whole: writes a new "<file>.tmp-XXXXXXXXXXXX" beside it (a random name, created exclusively,
-/// never through a link), syncs it, renames it over `file` and syncs the folder.
+/// never through a link), syncs it, renames it over `file` and syncs the folder. Anything at `file`
+/// that whyNotReplaceable refuses (a named pipe, a device, a folder, a link to one) is left as it
+/// is: false, with `error` that reason, and nothing is written; so an output never turns a pipe or
+/// a device into a file.
 /// On failure returns false with `error` naming the step and the reason ("writing '<file>.tmp-…': No
 /// space left on device"), removes the temporary file and leaves `file` as it was; except when only
 /// the folder could not be synced: then `file` holds the new bytes (`replaced`, when given, says so)

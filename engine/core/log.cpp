@@ -1,13 +1,12 @@
 #include "engine/core/log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+
+#include "engine/core/append_file.h"
 
 namespace eng {
 namespace {
@@ -17,7 +16,7 @@ struct LogState {
     int nextId = 1;
     bool toStderr = true;
     int quietStderr = 0;  // open captures silence stderr
-    std::FILE* file = nullptr;
+    std::unique_ptr<AppendFile> file;
 };
 
 LogState& state() {
@@ -42,9 +41,14 @@ void Log::write(LogLevel level, std::string_view message) {
         std::fprintf(stderr, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()),
                      message.data());
     if (s.file) {
-        std::fprintf(s.file, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()),
-                     message.data());
-        std::fflush(s.file);
+        std::string line = std::string(logLevelName(level)) + " " + std::string(message) + "\n";
+        if (std::string error; !s.file->append(line, error)) {
+            // Dropped before the warning, which then goes to the other sinks only.
+            std::string path = s.file->file().string();
+            s.file.reset();
+            write(LogLevel::Warning,
+                  "cannot write the log file " + inQuotes(path) + ": " + error + "; it is closed");
+        }
     }
     if (s.sinks.empty()) return;
     LogRecord record{level, std::string(message)};
@@ -71,24 +75,17 @@ void Log::removeSink(int id) { state().sinks.erase(id); }
 
 void Log::setStderr(bool enabled) { state().toStderr = enabled; }
 
-bool Log::openFile(const std::string& path) {
+bool Log::openFile(const std::string& path, std::string& error, std::uint64_t capBytes) {
     closeFile();
-    // Without blocking and without following a link: a named pipe or a link put in the log's place
-    // must neither stall the start nor have us append to some other file.
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(state().file = ::fdopen(fd, "a"))) {
-        ::close(fd);
-        return false;
-    }
+    // AppendFile neither waits on a named pipe put in the log's place nor follows a link to some
+    // other file.
+    auto file = std::make_unique<AppendFile>(path, capBytes);
+    if (!file->open(error)) return false;
+    state().file = std::move(file);
     return true;
 }
 
-void Log::closeFile() {
-    if (state().file) std::fclose(state().file);
-    state().file = nullptr;
-}
+void Log::closeFile() { state().file.reset(); }
 
 LogCapture::LogCapture() {
     state().quietStderr++;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,9 +42,20 @@ public:
     static int addSink(Sink sink);
     static void removeSink(int id);
     static void setStderr(bool enabled);
-    /// Appends every later message to a file (the data folder's log in real runs). False, at once,
-    /// when `path` cannot be opened or is not a regular file (a folder, a named pipe, a link).
-    static bool openFile(const std::string& path);
+    /// The log file's size before it is started anew: the older part is kept as "<file>.1", so
+    /// a log never holds much more than twice this (AppendFile).
+    static constexpr std::uint64_t kFileCapBytes = 1u << 20;
+
+    /// Appends every later message to a file (the data folder's log in real runs), one write a
+    /// line, moving it to "<path>.1" whenever it would pass `capBytes`. False, at once, with
+    /// `error` saying why, when `path` cannot be opened or is not a regular file (a folder, a named
+    /// pipe, a link). A line that cannot be written later closes the file, with one warning on
+    /// the other sinks.
+    static bool openFile(const std::string& path, std::string& error, std::uint64_t capBytes = kFileCapBytes);
+    static bool openFile(const std::string& path) {
+        std::string error;
+        return openFile(path, error);
+    }
     static void closeFile();
 };
 

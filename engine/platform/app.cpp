@@ -282,11 +282,18 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (!options.script.empty()) {
         ScriptParseResult s = loadScript(options.script);
         if (!s.ok()) return usageError(s.errorLine > 0 ? options.script + ": " + s.error : s.error);
+        if (std::string err = checkScriptOutputs(s.commands); !err.empty())
+            return usageError(options.script + ": " + err);
         script = std::move(s.commands);
     }
 
     if (options.autoplay && !hooks.makeAutoplay)
         return usageError("--autoplay: this build has no automatic player");
+    // Appended to without following a link, so a link is refused like a pipe or a device.
+    if (!options.saveJournal.empty())
+        if (std::string why = whyNotAppendable(options.saveJournal); !why.empty())
+            return usageError("--save-journal: cannot write '" + options.saveJournal + "': " + why);
+
     std::unique_ptr<InputRecorder> recorder;
     if (!options.record.empty()) {
         recorder = std::make_unique<InputRecorder>(options.record, recordingHeader(args));

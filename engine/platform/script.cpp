@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/number_text.h"
 
 namespace eng {
@@ -239,6 +240,17 @@ ScriptParseResult loadScript(const std::string& path) {
         return result;
     }
     return parseScript(text);
+}
+
+std::string checkScriptOutputs(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& c : commands) {
+        if (c.kind != Kind::Snapshot && c.kind != Kind::Screenshot) continue;
+        if (std::string why = whyNotReplaceable(c.text); !why.empty())
+            return "line " + std::to_string(c.line) + ": " +
+                   (c.kind == Kind::Snapshot ? "snapshot" : "screenshot") + ": cannot write " +
+                   inQuotes(c.text) + ": " + why;
+    }
+    return "";
 }
 
 }  // namespace eng

@@ -60,4 +60,10 @@ ScriptParseResult parseScript(std::string_view text);
 /// Reads and parses a script file; an unreadable file gives an error naming the path.
 ScriptParseResult loadScript(const std::string& path);
 
+/// The first snapshot or screenshot whose output file is something a write must not replace (a
+/// named pipe, a device, a folder, a link to one: whyNotReplaceable), as "line N: snapshot: cannot
+/// write 'FILE': it is a device"; "" when there is none. Only looks at the files, so a run checks
+/// it before it starts; the write looks again, for one put there meanwhile.
+std::string checkScriptOutputs(const std::vector<ScriptCommand>& commands);
+
 }  // namespace eng

@@ -1,10 +1,10 @@
 #include "engine/platform/script_runner.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/platform/snapshot.h"
 #include "engine/render/render_module.h"
 
@@ -98,9 +98,10 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
             case K::Background: engine_.broadcastAppPause(true); break;
             case K::Foreground: engine_.broadcastAppPause(false); break;
             case K::Snapshot: {
-                std::ofstream out(c.text, std::ios::binary | std::ios::trunc);
-                out << takeSnapshot(engine_).dump(2) << '\n';
-                if (!out.flush()) return fail(c, "snapshot: cannot write '" + c.text + "'");
+                // Whole or not at all, and never into a pipe, a device or through a link.
+                std::string err;
+                if (!writeFileAtomically(c.text, takeSnapshot(engine_).dump(2) + "\n", err))
+                    return fail(c, "snapshot: cannot write '" + c.text + "': " + err);
                 break;
             }
             case K::Screenshot: {

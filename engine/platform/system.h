@@ -14,8 +14,13 @@ std::string defaultDataDir();
 /// on the desktop from LC_ALL, LC_MESSAGES or LANG ("en" when unset or "C"/"POSIX"), in a browser
 /// its preferred language (navigator.languages).
 std::string deviceLanguage();
-/// Opens the log file of a window run, stacktumble.log in `dataDir`, with a warning when it cannot.
-/// Not in a browser: its console has the log, and a file there would only fill its storage.
+/// The log file of a window run, in the data folder.
+inline constexpr const char* kRunLogFile = "stacktumble.log";
+
+/// Opens the log file of a window run, kRunLogFile in `dataDir` (kept to Log::kFileCapBytes, the
+/// older part as "stacktumble.log.1"), with a warning naming it and why when it cannot (a link or
+/// a named pipe in its place is refused). Not in a browser: its console has the log, and a file
+/// there would only fill its storage.
 void openRunLog(const std::string& dataDir);
 
 /// Maps a POSIX locale name ("zh_TW.UTF-8") to a language code ("zh-Hant").

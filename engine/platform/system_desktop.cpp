@@ -22,7 +22,10 @@ std::string deviceLanguage() {
 }
 
 void openRunLog(const std::string& dataDir) {
-    if (!Log::openFile(dataDir + "/stacktumble.log")) Log::warning("cannot write the log file in " + dataDir);
+    const std::string path = dataDir + "/" + kRunLogFile;
+    if (std::string why; !Log::openFile(path, why))
+        Log::warning("cannot write the log file " + inQuotes(path) + ": " + why +
+                     "; the log goes to stderr only");
 }
 
 }  // namespace eng

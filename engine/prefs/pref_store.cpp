@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
+#include "engine/core/append_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
@@ -169,15 +171,13 @@ void PrefStore::setJournal(std::filesystem::path file) {
 void PrefStore::journal(const std::string& line) {
     if (journal_.empty() || journalFailed_) return;
     // One write of the whole line in append mode: a kill leaves at most the last line cut short.
-    std::string out = line + "\n";
-    int fd = ::open(journal_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
-    int cause = errno;
-    if (fd >= 0) ::close(fd);
-    if (!ok) {
+    // Never through a link, nor waiting on a pipe in its place; never started anew, as the kill
+    // test reads it whole.
+    AppendFile file(journal_, std::numeric_limits<std::uint64_t>::max());
+    if (std::string cause; !file.append(line + "\n", cause)) {
         journalFailed_ = true;
-        Log::error("cannot write the save journal " + inQuotes(journal_.string()) + ": " +
-                   std::strerror(cause) + "; no more saves are recorded in it");
+        Log::error("cannot write the save journal " + inQuotes(journal_.string()) + ": " + cause +
+                   "; no more saves are recorded in it");
     }
 }
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_lines.h"
@@ -304,10 +304,9 @@ std::string RenderModule::writePng(const FramePixels& frame, const std::string& 
     }
     SDL_FreeSurface(s);
     if (rc != 0) return "cannot write '" + path + "': " + IMG_GetError();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) return "cannot write '" + path + "'";
+    // Never through a link, never into a pipe or a device; a kill leaves the old picture or the new.
+    if (std::string error; !writeFileAtomically(path, png, error))
+        return "cannot write '" + path + "': " + error;
     return "";
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/core/log.h"
+
 namespace st {
 namespace {
 
@@ -57,8 +59,13 @@ void DesktopLeaderboards::load() {
     boards_.clear();
     Json doc = file_.load(check);
     if (doc.is_null()) return;
-    for (const auto& [key, board] : doc["boards"].items()) {
-        Board& b = boards_[*boardNumber(key)];
+    std::map<int, const Json*> byNumber;
+    for (const auto& [key, board] : doc["boards"].items()) byNumber.emplace(*boardNumber(key), &board);
+    for (const auto& [number, stored] : byNumber) {
+        // A hand-edited file with more boards keeps the lowest numbers, where the game's are.
+        if (boards_.size() == kMaxBoards) break;
+        const Json& board = *stored;
+        Board& b = boards_[number];
         b.latest = entryOf(board["latest"]);
         for (const Json& e : board["best"]) b.best.push_back(entryOf(e));
         // Hand-edited files keep their promise too: best first, no more than are kept.
@@ -69,6 +76,12 @@ void DesktopLeaderboards::load() {
 }
 
 bool DesktopLeaderboards::report(int board, std::int32_t score, std::string utcTime) {
+    if (boards_.size() >= kMaxBoards && !boards_.contains(board)) {
+        eng::Log::warning("desktop plug-in: " + std::to_string(kMaxBoards) +
+                          " boards are kept already; the score " + std::to_string(score) + " on board " +
+                          std::to_string(board) + " is not kept");
+        return false;
+    }
     Board& b = boards_[board];
     b.latest = {score, std::move(utcTime)};
     // After every equal score, so earlier ones stay ahead and are kept first.
@@ -79,6 +92,7 @@ bool DesktopLeaderboards::report(int board, std::int32_t score, std::string utcT
         if (b.best.size() > kKeptPerBoard) b.best.pop_back();
     }
 
+    if (file_.file().empty()) return false;  // in memory only: nothing to write
     Json boards = Json::object();
     for (const auto& [n, kept] : boards_) {
         Json best = Json::array();

@@ -28,13 +28,18 @@ public:
     };
 
     static constexpr std::size_t kKeptPerBoard = 1000;
+    /// Boards kept at most; a score on a further board is not kept. With the scores a board
+    /// keeps, the file stays within about 25 MB whatever is reported (a full board is about
+    /// 90 KB), well inside what the plug-in reads back.
+    static constexpr std::size_t kMaxBoards = 256;
 
     /// An empty path keeps the boards in memory only.
     explicit DesktopLeaderboards(std::filesystem::path file) : file_(std::move(file), "leaderboards") {}
 
     /// Reads the file (see DesktopStateFile for a missing or damaged one).
     void load();
-    /// Keeps `score` on `board` and saves; false when it could not be saved (it is kept in memory).
+    /// Keeps `score` on `board` and saves; false when it could not be saved (it is kept in memory),
+    /// or, with a warning, when `board` would be one more than kMaxBoards (it is not kept).
     bool report(int board, std::int32_t score, std::string utcTime);
     /// The rank of the board's latest score among the kept ones (1 = best, equal scores share a
     /// rank); empty while the board has no score.

@@ -48,6 +48,9 @@ public:
     /// How long the notice after a share stays.
     static constexpr float kNoticeSeconds = 4.0f;
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    /// The analytics file's size before it is started anew; the older part is kept as
+    /// "analytics.jsonl.1", so the two hold at most about twice this (eng::AppendFile).
+    static constexpr std::uint64_t kAnalyticsCapBytes = 1u << 20;
     static constexpr const char* kSharesFolder = "Shares";
     static constexpr const char* kLeaderboardsFile = "leaderboards.json";
     static constexpr const char* kReviewFile = "review_prompt.json";
@@ -99,8 +102,9 @@ private:
     /// folder the player cannot open (desktop_plugin_desktop.cpp, desktop_plugin_web.cpp).
     std::string keepShare(const std::string& text, const std::string& imagePath);
     void report(const std::string& event);
-    /// Writes one event's line: appended to the data folder's analytics file on the desktop, to
-    /// the console in a browser.
+    /// Writes one event's line: appended to the data folder's analytics file on the desktop (one
+    /// warning, the first time a line cannot be written: a link or a named pipe in the file's
+    /// place, a full disk), to the console in a browser.
     void writeAnalytics(const std::string& event, const std::string& line);
     /// A file in the data folder; empty, with a warning, without one (the state then lives in
     /// memory only).
@@ -132,6 +136,8 @@ private:
     double elapsed_ = 0;  // unscaled seconds, for the rank answers
     std::map<int, RankRequests> rankRequests_;
     std::set<int> unrankedLogged_;
+
+    bool analyticsWarned_ = false;
 
     std::unique_ptr<DesktopStateFile> reviewFile_;
     std::optional<std::int64_t> reviewShownAt_;

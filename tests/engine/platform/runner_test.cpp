@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "tests/support/engine_runner.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -112,16 +114,24 @@ TEST(RunnerTest, FailuresWhileRunningExitWithOneAndNameTheCause) {
 
 TEST(RunnerTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
     test::TempDir dir;
+    const std::string out = (dir / "out").string();
     for (const char* command : {"snapshot", "screenshot"}) {
         SCOPED_TRACE(command);
-        auto script = dir.write("s.txt", std::string("wait 2\n") + command + " /dev/full\nquit\n");
-        auto r =
-            runEngine(test::DemoContent(dir).args({"--headless", "--scene", "Basics", "--script",
-                                                   script.string(), "--data-dir", (dir / "data").string()}));
+        auto script = dir.write("s.txt", std::string("wait 2\n") + command + " " + out + "\nquit\n");
+        const std::vector<std::string> args =
+            test::DemoContent(dir).args({"--headless", "--scene", "Basics", "--script", script.string(),
+                                         "--data-dir", (dir / "data").string()});
+        test::ProcessResult r;
+        {
+            // A full disk: the run inherits the limit. (/dev/full is refused before the run now.)
+            test::FileSizeLimit fullDisk(512);
+            r = runEngine(args);
+        }
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_NE(r.output.find(script.string() + ": line 2: " + command + ": cannot write '/dev/full'"),
+        EXPECT_NE(r.output.find(script.string() + ": line 2: " + command + ": cannot write '" + out + "'"),
                   std::string::npos)
             << r.output;
+        EXPECT_FALSE(std::filesystem::exists(out)) << "nothing half written is left";
     }
 }
 
