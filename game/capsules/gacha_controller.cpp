@@ -8,9 +8,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/tweener.h"
+#include "game/capsules/collection_button.h"
 #include "game/data/constants/audio_name.h"
 #include "game/data/user/user_data.h"
 #include "game/data/util/string_utility.h"
+#include "game/frame/shake_cue.h"
 #include "game/services/common_native_manager.h"
 #include "game/sound/se_manager.h"
 
@@ -171,6 +173,7 @@ void GachaController::playGachaMachine() {
     }
     eng::Log::info("playGachaMachine-_isStartAnimation");
     if (_totalCoin < GACHA_CONDITION_COIN) {
+        CantAfford();
         eng::Log::info("playGachaMachine-End");
         return;
     }
@@ -198,6 +201,14 @@ void GachaController::playGachaMachine() {
     }
     startAnimation();
     eng::Log::info("playGachaMachine-End");
+}
+
+void GachaController::CantAfford() {
+    // The machine's price when it shows one, else the coin plate the coins are read from.
+    eng::SceneObject* target = findDescendant(object(), "Price");
+    if (!target && _coinLabel) target = _coinLabel->object().parent();
+    if (ShakeCue* cue = ShakeCue::On(target)) cue->Play();
+    if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_BOUND);
 }
 
 void GachaController::startAnimation() {

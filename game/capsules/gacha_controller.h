@@ -98,6 +98,8 @@ public:
 private:
     int pickFrom(const std::vector<int>& pool);
     void startAnimation();
+    /// Too few coins for a draw: the price (or the coin plate) shakes and a soft thud plays.
+    void CantAfford();
     void openCapsule();
     void showBodyFrame(int frame);
     void resetAfterClose();

@@ -12,6 +12,7 @@
 #include "game/data/constants/audio_name.h"
 #include "game/data/user/user_data.h"
 #include "game/data/util/string_utility.h"
+#include "game/frame/shake_cue.h"
 #include "game/sound/se_manager.h"
 
 namespace st {
@@ -67,7 +68,12 @@ void SkinButton::OnBallFrameClick() {
         return;
     }
     setAlpha(object(), "SelectedIcon", 0.0f);
-    if (!canAfford()) return;
+    if (!canAfford()) {
+        // Nothing is bought; the price shakes and a soft thud says why.
+        if (ShakeCue* cue = ShakeCue::On(findDescendant(object(), "Price"))) cue->Play();
+        if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_BOUND);
+        return;
+    }
     if (ContentController* content = ContentController::Instance())
         content->SkinDidTouchOnIndex(_ballFrameIndex);
 }

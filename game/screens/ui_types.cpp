@@ -17,6 +17,7 @@
 #include "game/screens/noti_gacha.h"
 #include "game/screens/noti_skin.h"
 #include "game/screens/pause_button_assistant.h"
+#include "game/screens/play_feedback.h"
 #include "game/screens/popup_choice_button.h"
 #include "game/screens/result_button.h"
 #include "game/screens/result_controller.h"
@@ -53,6 +54,7 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<TitleBestLabel>("TitleBestLabel");
     registry.add<TitleRecordLabel>("TitleRecordLabel");
     registry.add<PauseButtonAssistant>("PauseButtonAssistant");
+    registry.add<PlayFeedback>("PlayFeedback");
     registry.add<ResumeButtonAssistant>("ResumeButtonAssistant");
     registry.add<Tutorial>("Tutorial");
     registry.add<GameHelp>("GameHelp");

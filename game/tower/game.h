@@ -28,6 +28,17 @@ namespace st {
 
 class PlayBookkeeper;
 
+/// A block broken by a tap, for the feedback around it (the interface's pops and coins).
+struct BlockBreak {
+    /// Where the block was, in the world.
+    eng::Vec3 worldPosition;
+    /// The block's own colour (BlockColour of its picture).
+    eng::Color colour;
+    /// Points and coins the tap added to the targets.
+    int points = 0;
+    int coins = 0;
+};
+
 /// Template indices of `Game::chunkTemplates`.
 struct ChunkIndex {
     static constexpr int START = 0;
@@ -111,6 +122,10 @@ public:
     /// (a pop-up, the clear banner); the scene's GameManager subscribes and does what follows.
     eng::Event<const OutcomeReport&> OnPlayOutcome = eng::Event<const OutcomeReport&>::withEmptyHandler();
 
+    /// Raised after a tap broke a block, once the targets are raised; presentation only: nothing
+    /// that listens may change the play.
+    eng::Event<const BlockBreak&> OnBlockBroken;
+
     static void reflect(eng::FieldBinder<Game>& f);
 
     void onStart() override;
@@ -178,6 +193,8 @@ private:
     Pattern* makeChunk(int index);
     /// Handles a press; false when the rest of the frame stops.
     bool handleTap();
+    /// Breaks a tapped block and tells the feedback what the tap gave.
+    void breakTapped(TileSprite& block, int points, int coins);
     /// The end check; false when the rest of the frame stops.
     bool judge(eng::Vec3 character);
     EndCheck endCheck(eng::Vec3 character) const;

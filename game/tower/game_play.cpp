@@ -112,7 +112,7 @@ bool Game::handleTap() {
         if (!list || list->empty() || (*list)[0].get() != block) return false;
         const int step = guide->TutoritalIndex();
         AddScore(kBlockPoints);
-        DestroyTileSprite(*block);
+        breakTapped(*block, kBlockPoints, 0);
         playSE(AudioName::SE_TAP);
         if (step == 0) {
             guide->Show2nd();
@@ -125,11 +125,12 @@ bool Game::handleTap() {
         return false;
     }
 
-    if (block->tileId == "coin")
+    const bool coin = block->tileId == "coin";
+    if (coin)
         AddCoin(kCoinBlockCoins);
     else
         AddScore(kBlockPoints);
-    DestroyTileSprite(*block);
+    breakTapped(*block, coin ? 0 : kBlockPoints, coin ? kCoinBlockCoins : 0);
     playSE(AudioName::SE_TAP);
     _isShouldStartCounting = true;
     setShown(_timeAttackSprite.get(), false);

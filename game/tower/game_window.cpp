@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/ui/sprite.h"
+#include "game/tower/block_colour.h"
 #include "game/tower/game.h"
 
 namespace st {
@@ -44,6 +46,8 @@ bool outsideColumn(eng::Vec2 block) { return block.x > kColumnHalfWidth || block
 void Game::DestroyTileSprite(TileSprite& tileSprite) {
     eng::Log::info("DestroyTileSprite (1)");
     const eng::Vec2 at = planePosition(tileSprite);
+    const eng::Sprite* picture = tileSprite.object().getComponent<eng::Sprite>();
+    const eng::Color colour = picture ? BlockColour(picture->spriteName) : eng::Color{};
     eng::Log::info("DestroyTileSprite (2)");
     Pattern* chunk = takeOut(tileSprite);
     eng::Log::info("DestroyTileSprite (3)");
@@ -52,10 +56,20 @@ void Game::DestroyTileSprite(TileSprite& tileSprite) {
         effect->setLocalScale({1, 1, 1});
         effect->setActive(true);
         effect->setLocalPosition({at.x, at.y, effect->localPosition().z});
+        // The ring and shards are drawn white so that they can take the block's colour.
+        if (eng::Sprite* shards = effect->getComponent<eng::Sprite>()) shards->setTint(colour);
     }
     eng::Log::info("DestroyTileSprite (4)");
     dropIfEmpty(chunk);
     eng::Log::info("DestroyTileSprite (5)");
+}
+
+void Game::breakTapped(TileSprite& block, int points, int coins) {
+    const eng::Vec3 world = block.object().position();
+    const eng::Sprite* picture = block.object().getComponent<eng::Sprite>();
+    const BlockBreak report{world, picture ? BlockColour(picture->spriteName) : eng::Color{}, points, coins};
+    DestroyTileSprite(block);
+    OnBlockBroken.raise(report);
 }
 
 void Game::DestroyTileSpriteForReset(TileSprite& tileSprite) { dropIfEmpty(takeOut(tileSprite)); }

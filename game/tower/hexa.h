@@ -5,6 +5,10 @@
 #include "engine/core/handle.h"
 #include "engine/physics/rigidbody2d.h"
 
+namespace eng {
+class Sprite;
+}
+
 namespace st {
 
 /// The character on the tower ("Prefab/Hexa", tag "Hexa"): a round body with a trigger a little
@@ -22,10 +26,25 @@ public:
 
     /// Makes the body half as heavy again as authored and resets the speed limit.
     void onStart() override;
-    /// Scales the velocity down to `maxspeed`, keeping its direction.
+    /// Scales the velocity down to `maxspeed`, keeping its direction; plays the landing squash.
     void onUpdate() override;
-    /// Plays "SE_Bound2".
+    /// Plays "SE_Bound2" and squashes the picture.
     void onTriggerEnter(eng::Collider& other) override;
+
+    /// The landing squash: the picture, never the body, goes wide and flat and springs back.
+    static constexpr float kSquashSeconds = 0.2f;
+    /// Width and height factors at the squash's deepest point.
+    static constexpr float kSquashWide = 1.18f;
+    static constexpr float kSquashFlat = 0.8f;
+    /// Seconds since the squash started; negative when none plays.
+    float squashTime() const { return squashTime_; }
+
+private:
+    void squash(float dt);
+
+    eng::Ref<eng::Sprite> picture_;
+    eng::Vec2 pictureSize_;
+    float squashTime_ = -1;
 };
 
 }  // namespace st
