@@ -2,6 +2,8 @@
 
 #include "engine/assets/registry.h"
 #include "game/screens/best_label.h"
+#include "game/screens/coin_plate_centre.h"
+#include "game/screens/countdown_text.h"
 #include "game/screens/first_clear_after_video.h"
 #include "game/screens/first_clear_popup.h"
 #include "game/screens/game_coin_label.h"
@@ -50,6 +52,8 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<GameStageNoLabel>("GameStageNoLabel");
     registry.add<IngameCoinLabel>("IngameCoinLabel");
     registry.add<LabelCoin>("LabelCoin");
+    registry.add<CoinPlateCentre>("CoinPlateCentre");
+    registry.add<CountdownText>("CountdownText");
     registry.add<BestLabel>("BestLabel");
     registry.add<TitleBestLabel>("TitleBestLabel");
     registry.add<TitleRecordLabel>("TitleRecordLabel");

@@ -36,12 +36,14 @@ constexpr float kNoticeY = -440;
 constexpr float kHeadingFont = 28, kHeadingHeight = 44;
 constexpr float kRowFont = 25, kRowHeight = 38;
 constexpr float kSectionGap = 16;
-constexpr float kHeadingX = -240, kRankRight = -110, kScoreRight = 120, kYouX = 140;
+constexpr float kGapHeight = 24;  // the "…" between ranks that are not next to each other
+constexpr float kHeadingX = -240, kRankRight = -110, kScoreRight = 120, kYouX = 140, kBestX = -230;
 constexpr float kTableWidth = 480;
 
 const eng::Color kDimmerColor = eng::Color::fromBytes(26, 16, 32, 180);  // ui_dim
 const eng::Color kInk = eng::Color::fromBytes(74, 50, 40);               // the interface's ink
 const eng::Color kSoftInk = eng::Color::fromBytes(74, 50, 40, 150);
+const eng::Color kBestInk = eng::Color::fromBytes(226, 120, 40);  // the orange of the best plates
 const eng::Color kWhite{1, 1, 1, 1};
 // Without the interface pictures (a content folder without the baked art), plain shapes.
 const eng::Color kPlainFrame = eng::Color::fromBytes(255, 246, 227);
@@ -196,12 +198,21 @@ std::vector<DesktopOverlay::TableRow> keptRows(const DesktopOverlay::TableSectio
     return out;
 }
 
+// Whether ranks are skipped between row `r` and the one before it.
+bool gapBefore(const std::vector<DesktopOverlay::TableRow>& rows, std::size_t r) {
+    return r > 0 && rows[r].rank > rows[r - 1].rank + 1;
+}
+
 float sectionsHeight(const std::vector<DesktopOverlay::TableSection>& sections, std::size_t count,
                      std::size_t most) {
     float h = 0;
     for (std::size_t i = 0; i < count; i++) {
-        std::size_t lines = std::max<std::size_t>(1, keptRows(sections[i], most).size());
-        h += (i ? kSectionGap : 0) + kHeadingHeight + static_cast<float>(lines) * kRowHeight;
+        std::vector<DesktopOverlay::TableRow> rows = keptRows(sections[i], most);
+        std::size_t lines = std::max<std::size_t>(1, rows.size());
+        std::size_t gaps = 0;
+        for (std::size_t r = 0; r < rows.size(); r++) gaps += gapBefore(rows, r) ? 1 : 0;
+        h += (i ? kSectionGap : 0) + kHeadingHeight + static_cast<float>(lines) * kRowHeight +
+             static_cast<float>(gaps) * kGapHeight;
     }
     return h;
 }
@@ -315,7 +326,14 @@ bool DesktopOverlay::showTable(const std::string& title, const std::vector<Table
                      kSoftInk, 3);
             y -= kRowHeight;
         }
+        int gaps = 0;
         for (std::size_t r = 0; r < rows.size(); r++) {
+            if (gapBefore(rows, r)) {
+                addLabel(child(engine, "Gap" + std::to_string(++gaps), section,
+                               {kRankRight - 14, y - kGapHeight / 2}),
+                         "…", kRowFont - 2, kSoftInk, 3);
+                y -= kGapHeight;
+            }
             eng::SceneObject* row =
                 child(engine, "Row" + std::to_string(r + 1), section, {0, y - kRowHeight / 2});
             std::string rank = std::to_string(rows[r].rank) + ".";
@@ -330,6 +348,9 @@ bool DesktopOverlay::showTable(const std::string& title, const std::vector<Table
                            false);
                 addLabel(child(engine, "You", row, {kYouX, 0}), "You", kRowFont - 3, kInk, 3, 0, {0, 0.5f});
             }
+            if (rows[r].best)
+                addLabel(child(engine, "Best", row, {kBestX, 0}), "Best", kRowFont - 5, kBestInk, 3, 0,
+                         {0, 0.5f});
             y -= kRowHeight;
         }
     }

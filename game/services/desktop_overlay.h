@@ -24,7 +24,9 @@ namespace st {
 /// "Dialog" holding "Title", then "Body" (a text) or "Table" (a leaderboard), and one child per
 /// button, named by its caption, with a "Caption" label. A table holds one child per section,
 /// named by its heading, with a "Heading" label and rows "Row1", "Row2", ..., each with "Rank" and
-/// "Score" labels and, on the player's own row, a "You" label over a "Mark".
+/// "Score" labels, on the player's own row a "You" label over a "Mark", and on the player's best a
+/// "Best" label. Where ranks are skipped between two rows, a "Gap1", "Gap2", ... line ("…") comes
+/// between them.
 ///
 /// Apart from dialogs, a notice: one line or two at the bottom of the screen, on the root
 /// "DesktopPluginNotice" ("Frame", "Text"), above the dialogs, taking no taps.
@@ -39,7 +41,8 @@ public:
     struct TableRow {
         int rank = 0;
         std::int64_t score = 0;
-        bool own = false;  // the player's own rank: marked
+        bool own = false;   // the player's own rank: marked
+        bool best = false;  // the player's best score: tagged
     };
     /// A board: its rows best first (the player's own row may follow the best ones); `emptyText`
     /// when there are none.

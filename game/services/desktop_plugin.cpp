@@ -409,14 +409,14 @@ std::vector<DesktopOverlay::TableSection> DesktopPlugin::leaderboardSections() {
         std::optional<int> own = leaderboards().rankOfLatest(board);
         for (std::size_t i = 0; i < best.size(); i++)
             section.rows.push_back(
-                {static_cast<int>(i) + 1, best[i].score, own && *own == static_cast<int>(i) + 1});
+                {static_cast<int>(i) + 1, best[i].score, own && *own == static_cast<int>(i) + 1, i == 0});
         // The latest score further down than the best shown, or equal to one of them but ranked
         // with the first of its equals: its own line under the best.
         bool marked =
             std::any_of(section.rows.begin(), section.rows.end(), [](const auto& r) { return r.own; });
         if (own && !marked)
             if (auto latest = leaderboards().latest(board))
-                section.rows.push_back({*own, latest->score, true});
+                section.rows.push_back({*own, latest->score, true, false});
         sections.push_back(std::move(section));
     }
     return sections;

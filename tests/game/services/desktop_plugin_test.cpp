@@ -832,6 +832,50 @@ TEST(DesktopPluginTest, TheLeaderboardTableFitsItsFrameAtEveryScreenSize) {
     }
 }
 
+// The table reads like a ranking: skipped ranks show as a line of their own, and the player's best
+// is tagged apart from the latest play.
+TEST(DesktopPluginTest, TheLeaderboardMarksSkippedRanksAndThePlayersBest) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> scores;  // on board 1; the last is the latest
+        const char* endless;               // its rows in order, as drawn
+    };
+    const Case cases[] = {
+        {"the latest far below the best",
+         {200, 100, 25, 10, 8, 5},
+         "1. 200 best, 2. 100, 3. 25, \u2026, 6. 5 you"},
+        {"the latest right under the best shown", {200, 100, 25, 5}, "1. 200 best, 2. 100, 3. 25, 4. 5 you"},
+        {"the latest is the best", {30, 10, 50}, "1. 50 best you, 2. 30, 3. 10"},
+        {"one play", {12}, "1. 12 best you"},
+    };
+    auto textOf = [](eng::SceneObject* o) {
+        eng::Label* l = o ? o->getComponent<eng::Label>() : nullptr;
+        return l ? l->text : std::string("?");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        for (std::int32_t score : c.scores) run.bridge().call("reportScore", {1, score});
+        run.bridge().call("showLeaderBoard", {0});
+        eng::SceneObject* section = run.overlay("Dialog/Table/Endless");
+        ASSERT_NE(section, nullptr);
+        std::string rows;
+        for (std::size_t i = 0; i < section->childCount(); i++) {
+            eng::SceneObject* o = section->child(i);
+            if (o->name() == "Heading") continue;
+            rows += rows.empty() ? "" : ", ";
+            if (o->name().rfind("Gap", 0) == 0) {
+                rows += textOf(o);
+                continue;
+            }
+            rows += textOf(o->find("Rank")) + " " + textOf(o->find("Score"));
+            if (o->find("Best")) rows += " best";
+            if (o->find("You")) rows += " you";
+        }
+        EXPECT_EQ(rows, c.endless);
+    }
+}
+
 TEST(DesktopPluginTest, TheDimmerCoversTheWholeViewAtEverySizeAndFollowsIt) {
     DesktopRun run(DesktopPlugin::AdMode::Watch);
     run.bridge().call("showLeaderBoard", {0});
