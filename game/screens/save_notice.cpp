@@ -15,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout_rect.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/picture.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/data/prefs/prefs_utility.h"
@@ -41,26 +42,6 @@ eng::SceneObject* child(eng::Engine& engine, const char* name, eng::SceneObject*
     o->setLayer(eng::kUiLayer);
     o->setLocalPosition({at.x, at.y, 0});
     return o;
-}
-
-// A picture of the interface atlas, or a plain shape where the baked art is missing.
-void addPicture(eng::SceneObject* o, const std::shared_ptr<eng::Atlas>& atlas, const char* name,
-                eng::Vec2 size, eng::Color plain, int depth) {
-    eng::Graphic* g;
-    if (atlas && atlas->frame(name)) {
-        auto* s = o->addComponent<eng::Sprite>();
-        s->atlas = atlas;
-        s->spriteName = name;
-        g = s;
-    } else {
-        auto* p = o->addComponent<eng::Panel>();
-        p->width = size.x;
-        p->height = size.y;
-        p->color = plain;
-        g = p;
-    }
-    g->depth = depth;
-    g->takesClicks = false;
 }
 
 // The font size, at most kFontSize, at which every line of `text` takes at most `width`.
@@ -121,12 +102,12 @@ void SaveNotice::show(SaveNoticeMessage message) {
     eng::LayoutRect* rect = frame->addComponent<eng::LayoutRect>();
     rect->anchor = {0.5f, 1};
     rect->setAnchoredPosition({0, kFrameY - eng::Screen::kReferenceHeight / 2});
-    addPicture(frame, atlas, "notice_frame", kFrame, kPlainFrame, 1);
+    eng::addPictureOrPanel(frame, atlas, "notice_frame", kFrame, kPlainFrame, 1, false);
     float textX = 0, textWidth = kTextWidth;
     if (failure) {
         const float badgeX = -kFrame.x / 2 + kInset + kBadge / 2;
-        addPicture(child(e, "Badge", frame, {badgeX, 2}), atlas, "badge_noti", {kBadge, kBadge}, kPlainBadge,
-                   2);
+        eng::addPictureOrPanel(child(e, "Badge", frame, {badgeX, 2}), atlas, "badge_noti", {kBadge, kBadge},
+                               kPlainBadge, 2, false);
         // The words take what the badge leaves, centred in it.
         const float left = badgeX + kBadge / 2 + 8;
         textWidth = kFrame.x / 2 - kInset - left;

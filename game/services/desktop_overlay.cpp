@@ -11,6 +11,7 @@
 #include "engine/ui/font_library.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/picture.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 
@@ -126,28 +127,6 @@ eng::SceneObject* overlayRoot(eng::Engine& engine, const std::string& name, int 
     return root;
 }
 
-// A picture of the interface atlas at its own size, or a plain rectangle of `size` without it.
-eng::Graphic* addPicture(eng::SceneObject* o, const std::shared_ptr<eng::Atlas>& atlas,
-                         const std::string& name, eng::Vec2 size, eng::Color plain, int depth,
-                         bool takesClicks) {
-    eng::Graphic* g;
-    if (atlas && atlas->frame(name)) {
-        auto* s = o->addComponent<eng::Sprite>();
-        s->atlas = atlas;
-        s->spriteName = name;
-        g = s;
-    } else {
-        auto* p = o->addComponent<eng::Panel>();
-        p->width = size.x;
-        p->height = size.y;
-        p->color = plain;
-        g = p;
-    }
-    g->depth = depth;
-    g->takesClicks = takesClicks;
-    return g;
-}
-
 // How wide `text` is at `fontSize`, as a label draws it on this screen; 0 without a font.
 float textWidth(eng::Engine& engine, const std::string& text, float fontSize) {
     float scale = engine.screen().scaleFromReference();
@@ -238,14 +217,15 @@ eng::SceneObject* DesktopOverlay::openDialog(const std::string& title, bool tall
 
     eng::Vec2 frame = tall ? kTallFrame : kFrame;
     eng::SceneObject* dialog = child(*engine, "Dialog", root, {});
-    addPicture(dialog, atlas, tall ? "popup_frame_board" : "popup_frame", frame, kPlainFrame, 1, false);
+    eng::addPictureOrPanel(dialog, atlas, tall ? "popup_frame_board" : "popup_frame", frame, kPlainFrame, 1,
+                           false);
 
     float ribbonY = frame.y / 2 - kInset - kRibbonHeight / 2 + 4;
     eng::SceneObject* titleObject = child(*engine, "Title", dialog, {0, ribbonY + kRibbonBandAbove});
     std::string ribbon = std::string("ribbon_blank_") + accentName(accent);
     if (atlas && atlas->frame(ribbon))
-        addPicture(child(*engine, "Ribbon", titleObject, {0, -kRibbonBandAbove}), atlas, ribbon, {}, {}, 2,
-                   false);
+        eng::addPictureOrPanel(child(*engine, "Ribbon", titleObject, {0, -kRibbonBandAbove}), atlas, ribbon,
+                               {}, {}, 2, false);
     float font = fittingFont(*engine, title, 38, kRibbonTextWidth);
     eng::Label* titleLabel = addRaisedLabel(*engine, titleObject, title, font, 4, kRibbonTextWidth + 40);
     if (!atlas || !atlas->frame(ribbon)) titleLabel->color = kInk;
@@ -268,8 +248,8 @@ void DesktopOverlay::addButtons(eng::SceneObject& dialog, std::vector<Button> bu
         // The last of two dismisses and is grey, as the game's own "no" is.
         bool dismiss = buttons.size() > 1 && i + 1 == buttons.size();
         eng::SceneObject* button = child(engine, b.caption, &dialog, {x, y});
-        addPicture(button, atlas, dismiss ? "btn_blank_grey" : "btn_blank_green", kButton, kPlainButton, 2,
-                   true);
+        eng::addPictureOrPanel(button, atlas, dismiss ? "btn_blank_grey" : "btn_blank_green", kButton,
+                               kPlainButton, 2, true);
         button->addComponent<ClickAction>(std::move(b.onClick));
         // The face sits above the button's darker lip.
         eng::SceneObject* caption = child(engine, "Caption", button, {0, 4});
@@ -343,9 +323,9 @@ bool DesktopOverlay::showTable(const std::string& title, const std::vector<Table
                      fittingFont(engine, score, kRowFont, kScoreRight - kRankRight - 20), kInk, 3, 0,
                      {1, 0.5f});
             if (rows[r].own) {
-                addPicture(child(engine, "Mark", row, {0, 0}), atlas, "row_mark",
-                           {kTableWidth + 20, kRowHeight - 2}, eng::Color::fromBytes(255, 224, 138), 2,
-                           false);
+                eng::addPictureOrPanel(child(engine, "Mark", row, {0, 0}), atlas, "row_mark",
+                                       {kTableWidth + 20, kRowHeight - 2},
+                                       eng::Color::fromBytes(255, 224, 138), 2, false);
                 addLabel(child(engine, "You", row, {kYouX, 0}), "You", kRowFont - 3, kInk, 3, 0, {0, 0.5f});
             }
             if (rows[r].best)
@@ -390,8 +370,8 @@ bool DesktopOverlay::notify(const std::string& text) {
     closeNotice();
     auto atlas = interfaceAtlas(*engine);
     eng::SceneObject* root = overlayRoot(*engine, kNoticeObjectName, kCameraDepth + 1);
-    addPicture(child(*engine, "Frame", root, {0, kNoticeY}), atlas, "notice_frame", kNoticeFrame, kPlainFrame,
-               1, false);
+    eng::addPictureOrPanel(child(*engine, "Frame", root, {0, kNoticeY}), atlas, "notice_frame", kNoticeFrame,
+                           kPlainFrame, 1, false);
     addLabel(child(*engine, "Text", root, {0, kNoticeY}), text, 24, kInk, 2, kNoticeFrame.x - 60);
     notice_ = root;
     return true;
