@@ -15,4 +15,13 @@ inline std::string readFile(const std::filesystem::path& p) {
     return s.str();
 }
 
+/// A recorded script without the comment lines its header holds.
+inline std::string scriptBodyOf(const std::string& text) {
+    std::string body;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("#")) body += line + "\n";
+    return body;
+}
+
 }  // namespace eng::test

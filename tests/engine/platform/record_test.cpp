@@ -18,15 +18,6 @@ using test::runEngine;
 
 using test::readFile;
 
-// The recorded commands, without the header's comment lines.
-std::string bodyOf(const std::string& text) {
-    std::string body;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.starts_with("#")) body += line + "\n";
-    return body;
-}
-
 TEST(InputRecorder, WritesTheFramesAsCommandsAndKeepsLaterInputOnItsFrame) {
     test::TempDir dir;
     InputRecorder recorder(dir / "r.txt", "# header\n");
@@ -59,7 +50,7 @@ TEST(InputRecorder, WritesTheFramesAsCommandsAndKeepsLaterInputOnItsFrame) {
     ASSERT_TRUE(recorder.finish(error)) << error;
     std::string text = readFile(dir / "r.txt");
     EXPECT_TRUE(text.starts_with("# header\n"));
-    EXPECT_EQ(bodyOf(text),
+    EXPECT_EQ(test::scriptBodyOf(text),
               "wait 3\ntap 10.5 20\nwait 1\ntap 640 1136\nkey a\nkey space\nbackground\nwait 4\n"
               "foreground\nwait 1\nquit\n");
     EXPECT_NE(text.find("# key 'left shift' cannot be scripted"), std::string::npos);

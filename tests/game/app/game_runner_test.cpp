@@ -73,15 +73,6 @@ namespace {
 using test::readFile;
 using test::runGame;
 
-// The recorded commands, without the header's comment lines.
-std::string bodyOf(const std::string& text) {
-    std::string body;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.starts_with("#")) body += line + "\n";
-    return body;
-}
-
 TEST(RunnerTest, ADemoSceneChosenAtStartLeadsBackToTheTitle) {
     test::TempDir dir;
     auto out = [&](const char* name) { return (dir / name).string(); };
@@ -124,7 +115,7 @@ TEST(RecordRun, AReplayOfTheRecordingEndsInTheSameState) {
                           "--record", out("rec.txt"), "--data-dir", out("data1")});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::string recorded = readFile(dir / "rec.txt");
-    EXPECT_EQ(bodyOf(recorded),
+    EXPECT_EQ(test::scriptBodyOf(recorded),
               "wait 2\ntap 250 990.6222\nwait 5\nkey m\nbackground\nwait 3\nforeground\nwait 40\nquit\n")
         << recorded;
     ASSERT_TRUE(parseScript(recorded).ok());

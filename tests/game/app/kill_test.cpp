@@ -14,21 +14,7 @@
 namespace st::test {
 namespace {
 
-// Starts the game without waiting for it; its output goes nowhere.
-pid_t spawnGame(const std::vector<std::string>& args) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        std::vector<char*> argv{const_cast<char*>(ST_EXECUTABLE)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ST_EXECUTABLE, argv.data());
-        _exit(127);
-    }
-    return pid;
-}
+using eng::test::spawnGame;
 
 // The coins of the store in `data`, or -1 when the store cannot be read.
 int storedCoins(const std::string& data, std::string& output) {

@@ -17,23 +17,8 @@
 namespace st::test {
 namespace {
 
+using eng::test::spawnGame;
 namespace fs = std::filesystem;
-
-// Starts the game without waiting for it; its output goes nowhere.
-pid_t spawnGame(const std::vector<std::string>& args) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        std::vector<char*> argv{const_cast<char*>(ST_EXECUTABLE)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ST_EXECUTABLE, argv.data());
-        _exit(127);
-    }
-    return pid;
-}
 
 // The plays stored in `data`, read as a player's backup would be (--dump-prefs, which takes no
 // lock); -1 when the dump fails.
