@@ -1,7 +1,7 @@
 #include "game/screens/mission_stage_label.h"
 
 #include "engine/core/engine.h"
-#include "game/data/settings/cache_data.h"
+#include "game/data/user/user_data.h"
 #include "game/layout/words.h"
 #include "game/screens/label_text.h"
 
@@ -10,7 +10,7 @@ namespace st {
 void MissionStageLabel::onStart() {
     SetLabelText(
         *this, "MissionStageLabel",
-        words::stage(CacheData::Entity().StageNo, pictureLanguageOf(engine().platform().systemLanguage)));
+        words::stage(UserData::getCurrentGameStage(), pictureLanguageOf(engine().platform().systemLanguage)));
 }
 
 }  // namespace st

@@ -11,12 +11,18 @@ class TitleBestLabel : public BestLabel {};
 
 /// Beside a TitleBestLabel: gives it the device language's format for the current mode before it
 /// starts (words::bestFormat), so a time attack's best says which one it is and is not taken for
-/// the endless record.
+/// the endless record. Once written, the text shrinks to `fitWidth` units when wider (0: never).
 class TitleBestFormat : public eng::Component {
 public:
-    static void reflect(eng::FieldBinder<TitleBestFormat>&) {}
+    float fitWidth = 0;
+
+    static void reflect(eng::FieldBinder<TitleBestFormat>& f) {
+        f.field("fitWidth", &TitleBestFormat::fitWidth);
+    }
 
     void onCreated() override;
+    /// After the label's own start (it comes after it on the object), so its text is written.
+    void onStart() override;
 };
 
 }  // namespace st

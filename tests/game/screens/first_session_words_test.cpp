@@ -162,7 +162,6 @@ TEST_F(FirstSessionWords, TheTitlesBestMissionBannerAndCapsulePriceSpeakTheDevic
         frames(2);
         EXPECT_EQ(text("Canvas/Tap/Price/Label"), std::to_string(GachaController::GACHA_CONDITION_COIN));
 
-        CacheData::Entity().StageNo = 3;
         startPlay(0, 3);
         ASSERT_TRUE(engine().find("Canvas/MissionBanner")->activeInHierarchy());
         EXPECT_EQ(text("Canvas/MissionBanner/Stage"), c.stage);
