@@ -45,9 +45,10 @@ st_layer(game/data USES engine/assets game/data/settings)
 st_layer(game/frame USES engine/core engine/assets engine/ui game/data/constants)
 st_layer(game/sound USES engine/core engine/assets engine/audio engine/ui game/data/util game/data/constants
   game/data/user game/frame)
-st_layer(game/services USES engine/core engine/assets engine/render engine/ui engine/android game/data/codec
-  game/data/util game/data/constants game/data/settings game/data/prefs game/data/user game/frame)
 st_layer(game/layout USES engine/core engine/assets engine/render engine/ui)
+st_layer(game/services USES engine/core engine/assets engine/render engine/ui engine/android game/data/codec
+  game/data/util game/data/constants game/data/settings game/data/prefs game/data/user game/frame
+  game/layout)
 st_layer(game/tower USES engine/core engine/tween engine/assets engine/render engine/physics engine/ui
   game/data/util game/data/constants game/data/settings game/data/prefs game/data/user game/frame game/sound
   game/services game/layout)

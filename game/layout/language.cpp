@@ -9,6 +9,7 @@
 #include "engine/ui/sprite.h"
 #include "game/layout/deployer.h"
 #include "game/layout/ui_adjuster.h"
+#include "game/layout/words.h"
 
 namespace st {
 
@@ -106,6 +107,7 @@ bool switchLocalizedPicture(eng::SceneObject& object, const std::string& baseNam
 void registerLayoutTypes(eng::ComponentRegistry& registry) {
     registry.add<Language>("Language");
     registry.add<MultiLanguages>("MultiLanguages");
+    registry.add<LocalizedLabel>("LocalizedLabel");
     registerAdjusterTypes(registry);
     registerDeployerTypes(registry);
 }

@@ -69,8 +69,23 @@ void Tutorial::Show3rd() {
 }
 
 void Tutorial::HideTutorial() {
+    const bool finished = tutoritalIndex == 2;
     tutoritalIndex = 3;
     object().setActive(false);
+    if (finished) ShowDone();
+}
+
+void Tutorial::ShowDone() {
+    eng::SceneObject* word = done.get();
+    if (!word) return;
+    word->setActive(true);
+    word->setLocalScale({0.6f, 0.6f, 1});
+    auto& tweens = eng::TweenManager::of(engine());
+    // Owned by the word, not the overlay, which is hidden by now.
+    auto show = tweens.sequence(word);
+    show->append(tweens.scale(*word, 1.0f, kDonePopSeconds))
+        .appendInterval(kDoneSeconds - kDonePopSeconds)
+        .appendCallback([word] { word->setActive(false); });
 }
 
 void Tutorial::Pulse(const eng::Ref<eng::SceneObject>& hand) {

@@ -19,6 +19,9 @@ public:
     static constexpr float kTapBlinkSeconds = 0.8f;
     static constexpr float kPulseScale = 1.05f;
     static constexpr float kPulseHalfSeconds = 0.2f;
+    /// How long the word after the last tap stays, and how long it takes to pop in.
+    static constexpr float kDoneSeconds = 1.4f;
+    static constexpr float kDonePopSeconds = 0.15f;
 
     eng::Ref<eng::SceneObject> hand1;
     eng::Ref<eng::SceneObject> hand2;
@@ -27,6 +30,8 @@ public:
     eng::Ref<eng::SceneObject> tap2;
     /// The caption; its AlphaTweener fades it in.
     eng::Ref<eng::SceneObject> text;
+    /// The word shown for a moment once the three taps are done; outside the overlay, which hides.
+    eng::Ref<eng::SceneObject> done;
     /// 0, 1 and 2 during the three steps, 3 once finished.
     std::int32_t tutoritalIndex = 0;
 
@@ -37,6 +42,7 @@ public:
             .field("tap1", &Tutorial::tap1)
             .field("tap2", &Tutorial::tap2)
             .field("text", &Tutorial::text)
+            .field("done", &Tutorial::done)
             .field("tutoritalIndex", &Tutorial::tutoritalIndex);
     }
 
@@ -47,9 +53,11 @@ public:
     void ShowTap2();
     void Show2nd() override;
     void Show3rd() override;
+    /// Hides the overlay; after the third step, the word that the tutorial is done shows briefly.
     void HideTutorial() override;
 
 private:
+    void ShowDone();
     /// An endless breathing of `hand`, owned by it, so it ends when the hand is hidden; it replaces
     /// the breathing of the hand before.
     void Pulse(const eng::Ref<eng::SceneObject>& hand);

@@ -13,6 +13,7 @@
 #include "game/screens/help_button_assistant.h"
 #include "game/screens/ingame_coin_label.h"
 #include "game/screens/label_coin.h"
+#include "game/screens/mission_stage_label.h"
 #include "game/screens/mode_best_label.h"
 #include "game/screens/mode_controller.h"
 #include "game/screens/mode_pages.h"
@@ -50,12 +51,14 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<GameScoreLabel>("GameScoreLabel");
     registry.add<GameCoinLabel>("GameCoinLabel");
     registry.add<GameStageNoLabel>("GameStageNoLabel");
+    registry.add<MissionStageLabel>("MissionStageLabel");
     registry.add<IngameCoinLabel>("IngameCoinLabel");
     registry.add<LabelCoin>("LabelCoin");
     registry.add<CoinPlateCentre>("CoinPlateCentre");
     registry.add<CountdownText>("CountdownText");
     registry.add<BestLabel>("BestLabel");
     registry.add<TitleBestLabel>("TitleBestLabel");
+    registry.add<TitleBestFormat>("TitleBestFormat");
     registry.add<TitleRecordLabel>("TitleRecordLabel");
     registry.add<PauseButtonAssistant>("PauseButtonAssistant");
     registry.add<PlayFeedback>("PlayFeedback");

@@ -69,6 +69,10 @@ std::string reviewCheck(const nlohmann::json& doc) {
                                           : doc["lastShown"].get<std::int64_t>() < 0))
         return "\"lastShown\" is not a time from 1970 on";
     if (doc.contains("rated") && !doc["rated"].is_boolean()) return "\"rated\" is not true or false";
+    for (const char* count : {"declined", "plays"})
+        if (doc.contains(count) && !(doc[count].is_number_integer() && doc[count].get<std::int64_t>() >= 0 &&
+                                     doc[count].get<std::int64_t>() <= INT32_MAX))
+            return std::string("\"") + count + "\" is not a count";
     return "";
 }
 
@@ -277,7 +281,10 @@ void DesktopPlugin::open(Dialog dialog) {
                                 reviewRated_ = true;
                                 saveReviewState();
                             })},
-                           {"Not now", whileShown({})}},
+                           {"Not now", whileShown([this] {
+                                reviewDeclines_++;
+                                saveReviewState();
+                            })}},
                           DesktopOverlay::Accent::Green);
             break;
         }
@@ -374,6 +381,12 @@ DesktopLeaderboards& DesktopPlugin::leaderboards() {
 
 void DesktopPlugin::reportScore(int board, std::int32_t score) {
     leaderboards().report(board, score, utcText(clock_()));
+    // Every play ends with its score, so the scores count the plays for the review prompt's quota.
+    loadReviewState();
+    if (reviewPlays_ < kReviewMinimumPlays) {
+        reviewPlays_++;
+        saveReviewState();
+    }
     eng::Log::info("desktop plug-in: score " + std::to_string(score) + " on " + boardName(board));
 }
 
@@ -429,12 +442,16 @@ void DesktopPlugin::loadReviewState() {
     if (doc.is_null()) return;
     if (doc.contains("lastShown")) reviewShownAt_ = doc["lastShown"].get<std::int64_t>();
     reviewRated_ = doc.value("rated", false);
+    reviewDeclines_ = doc.value("declined", 0);
+    reviewPlays_ = doc.value("plays", 0);
 }
 
 void DesktopPlugin::saveReviewState() {
     loadReviewState();
     nlohmann::json doc = {{"rated", reviewRated_}};
     if (reviewShownAt_) doc["lastShown"] = *reviewShownAt_;
+    if (reviewDeclines_ > 0) doc["declined"] = reviewDeclines_;
+    if (reviewPlays_ > 0) doc["plays"] = reviewPlays_;
     reviewFile_->save(doc);
 }
 
@@ -443,6 +460,16 @@ void DesktopPlugin::askForReview() {
     if (reviewRated_) {
         eng::Log::info(
             "desktop plug-in: the player has rated the game; the review prompt is not shown again");
+        return;
+    }
+    if (reviewDeclines_ >= kReviewDeclinesAllowed) {
+        eng::Log::info("desktop plug-in: the player has declined the review prompt " +
+                       std::to_string(reviewDeclines_) + " times; it is not shown again");
+        return;
+    }
+    if (reviewPlays_ < kReviewMinimumPlays) {
+        eng::Log::info("desktop plug-in: " + std::to_string(reviewPlays_) +
+                       " plays finished; the review prompt waits for " + std::to_string(kReviewMinimumPlays));
         return;
     }
     std::int64_t now = clock_();

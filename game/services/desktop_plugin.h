@@ -41,8 +41,12 @@ public:
     static constexpr int kPlaysPerInterstitial = 3;
     /// Rank answers for one board go out at most this often.
     static constexpr double kRankAnswerSeconds = 1.0;
-    /// The review prompt is shown at most once in this long.
-    static constexpr std::int64_t kReviewIntervalSeconds = 30 * 24 * 60 * 60;
+    /// The review prompt's quota, like a phone's review service: not before this many finished plays
+    /// (each "reportScore" is one; the first of them is the tutorial play), at most once in this
+    /// long, and never again once rated or declined this many times.
+    static constexpr int kReviewMinimumPlays = 5;
+    static constexpr std::int64_t kReviewIntervalSeconds = 7 * 24 * 60 * 60;
+    static constexpr int kReviewDeclinesAllowed = 2;
     /// The leaderboard shows this many best scores per board (and the player's own below them).
     static constexpr std::size_t kShownScores = 3;
     /// How long the notice after a share stays.
@@ -142,6 +146,8 @@ private:
     std::unique_ptr<DesktopStateFile> reviewFile_;
     std::optional<std::int64_t> reviewShownAt_;
     bool reviewRated_ = false;
+    int reviewDeclines_ = 0;
+    int reviewPlays_ = 0;  // finished plays seen, up to kReviewMinimumPlays
 };
 
 }  // namespace st

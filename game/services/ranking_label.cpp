@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/data/user/user_data.h"
+#include "game/layout/words.h"
 #include "game/services/plugin_methods.h"
 #include "game/services/ranking_manager.h"
 
@@ -45,7 +47,8 @@ std::optional<int> RankingLabel::ParseRank(std::string_view value) {
 void RankingLabel::UpdateRanking(const std::string& value) {
     if (std::optional<int> rank = ParseRank(value)) {
         if (oldValue < 0 || *rank < oldValue) {
-            if (label) label->text = std::to_string(*rank) + kRankSuffix;
+            if (label)
+                label->text = words::rank(*rank, pictureLanguageOf(engine().platform().systemLanguage));
             oldValue = *rank;
         }
     } else {

@@ -13,12 +13,11 @@
 namespace st {
 
 /// The player's rank on the result screen. It asks the plug-in for the rank of the current mode and
-/// asks again after every answer; the text only ever improves. Its object is named "RankingLabel",
+/// asks again after every answer; the text only ever improves, written as the device language
+/// writes a rank ("1位", "1st", "第1名"). Its object is named "RankingLabel",
 /// which is where the plug-in sends its answers.
 class RankingLabel : public eng::Component, public NativeMessageReceiver {
 public:
-    static constexpr const char* kRankSuffix = "位";
-
     /// Its text label; the object's own when left empty.
     eng::Ref<eng::Label> label;
     /// The best rank shown so far, -1 before the first answer.

@@ -152,6 +152,10 @@ struct DesktopRun {
         }
         return out;
     }
+    // Ends `n` plays as the game does, each with its score, so the review prompt's quota counts them.
+    void finishPlays(int n) {
+        for (int i = 0; i < n; i++) bridge().call("reportScore", {1, 10});
+    }
     // Clicks a button of the overlay and lets the frame end.
     void press(const std::string& caption) {
         eng::SceneObject* button = overlay("Dialog/" + caption);
@@ -404,6 +408,7 @@ TEST(DesktopPluginTest, EachDialogShowsItsTitleAndButtonsAndGoesWhenClosed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         DesktopRun run(DesktopPlugin::AdMode::Watch);
+        run.finishPlays(DesktopPlugin::kReviewMinimumPlays);
         EXPECT_EQ(run.overlay(), nullptr);
         run.bridge().call(c.method, c.args);
         run.frames(1);
@@ -668,41 +673,86 @@ TEST(DesktopPluginTest, NoScoreOnABoardMeansNoRankAnswerLoggedOnce) {
     EXPECT_EQ(run.rankLabel_->ranks, (std::vector<std::string>{"1"}));
 }
 
-TEST(DesktopPluginTest, TheReviewPromptShowsOnceEveryThirtyDaysAndNeverAfterRate) {
+// The quota over a run of records: each step finishes plays, then asks as a new record does.
+TEST(DesktopPluginTest, TheReviewPromptKeepsItsQuotaOverARunOfRecords) {
     struct Step {
-        double days;  // since the first prompt
+        double days;  // since the start
+        int plays;    // finished before asking
         bool newPlugin;
         const char* answer;  // the button pressed; null: the prompt must not show
     };
-    const Step steps[] = {
-        {0, false, "Not now"},  {1, false, nullptr},   {29.9, false, nullptr},
-        {30, false, "Not now"}, {45, true, nullptr},  // the last showing is kept with the data
-        {61, true, "Rate"},     {200, false, nullptr}, {400, true, nullptr},  // and so is the rating
+    struct Run {
+        const char* name;
+        std::vector<Step> steps;
+        nlohmann::json kept;  // review_prompt.json at the end
     };
-    eng::test::TempDir data;
-    auto run = std::make_unique<DesktopRun>(DesktopPlugin::AdMode::Watch, data.path());
-    for (const Step& s : steps) {
-        SCOPED_TRACE("day " + std::to_string(s.days));
-        if (s.newPlugin) run = std::make_unique<DesktopRun>(DesktopPlugin::AdMode::Watch, data.path());
-        run->now_ = kStart + static_cast<std::int64_t>(s.days * kDay);
-        run->bridge().call("showReviewPopup", {});
-        run->frames(1);
-        if (!s.answer) {
+    const Run runs[] = {
+        {"declined twice",
+         {{0, 1, false, nullptr},    // the tutorial play
+          {0, 3, false, nullptr},    // four plays
+          {0, 1, false, "Not now"},  // the fifth
+          {1, 1, false, nullptr},
+          {6.9, 1, false, nullptr},
+          {7, 1, false, "Not now"},  // a week on
+          {30, 1, true, nullptr},
+          {400, 1, false, nullptr}},  // declined twice: never again
+         {{"rated", false}, {"declined", 2}, {"plays", 5}, {"lastShown", kStart + 7 * kDay}}},
+        {"rated",
+         {{0, 5, false, "Rate"}, {8, 1, false, nullptr}, {400, 1, true, nullptr}},
+         {{"rated", true}, {"plays", 5}, {"lastShown", kStart}}},
+        {"plays kept with the data",
+         {{0, 3, false, nullptr},
+          {0, 1, true, nullptr},
+          {0, 1, true, "Not now"},
+          {3, 1, true, nullptr},
+          {10, 0, true, "Rate"}},
+         {{"rated", true}, {"declined", 1}, {"plays", 5}, {"lastShown", kStart + 10 * kDay}}},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        eng::test::TempDir data;
+        auto run = std::make_unique<DesktopRun>(DesktopPlugin::AdMode::Watch, data.path());
+        for (const Step& s : r.steps) {
+            SCOPED_TRACE("day " + std::to_string(s.days));
+            if (s.newPlugin) run = std::make_unique<DesktopRun>(DesktopPlugin::AdMode::Watch, data.path());
+            run->now_ = kStart + static_cast<std::int64_t>(s.days * kDay);
+            run->finishPlays(s.plays);
+            run->bridge().call("showReviewPopup", {});
+            run->frames(1);
+            if (!s.answer) {
+                EXPECT_EQ(run->overlay(), nullptr);
+                continue;
+            }
+            ASSERT_NE(run->overlay(), nullptr);
+            run->opened_.clear();
+            run->press(s.answer);
             EXPECT_EQ(run->overlay(), nullptr);
-            continue;
+            if (std::string(s.answer) == "Rate")
+                EXPECT_EQ(run->opened_,
+                          (std::vector<std::string>{"https://store.example/app/com.example.tower"}));
+            else
+                EXPECT_TRUE(run->opened_.empty());
         }
-        ASSERT_NE(run->overlay(), nullptr);
-        run->opened_.clear();
-        run->press(s.answer);
-        EXPECT_EQ(run->overlay(), nullptr);
-        if (std::string(s.answer) == "Rate")
-            EXPECT_EQ(run->opened_,
-                      (std::vector<std::string>{"https://store.example/app/com.example.tower"}));
-        else
-            EXPECT_TRUE(run->opened_.empty());
+        EXPECT_EQ(nlohmann::json::parse(readText(data / DesktopPlugin::kReviewFile)), r.kept);
     }
-    auto doc = nlohmann::json::parse(readText(data / DesktopPlugin::kReviewFile));
-    EXPECT_EQ(doc, (nlohmann::json{{"rated", true}, {"lastShown", kStart + 61 * kDay}}));
+}
+
+TEST(DesktopPluginTest, AReviewFileWithBadCountsIsMovedAsideAndCountsAgain) {
+    for (const char* bad :
+         {R"({"plays": -1})", R"({"plays": "5"})", R"({"declined": 2.5})", R"({"declined": 4294967296})"}) {
+        SCOPED_TRACE(bad);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        run.dir_.write(DesktopPlugin::kReviewFile, bad);
+        run.finishPlays(DesktopPlugin::kReviewMinimumPlays - 1);
+        run.bridge().call("showReviewPopup", {});
+        run.frames(1);
+        EXPECT_EQ(run.overlay(), nullptr) << "its plays count from 0";
+        EXPECT_EQ(asideFiles(run.dir_.path(), DesktopPlugin::kReviewFile).size(), 1u);
+        run.finishPlays(1);
+        run.bridge().call("showReviewPopup", {});
+        run.frames(1);
+        EXPECT_NE(run.overlay(), nullptr);
+    }
 }
 
 TEST(DesktopPluginTest, AnImpossibleLastShowingNeverHoldsTheReviewPromptBack) {
@@ -721,6 +771,7 @@ TEST(DesktopPluginTest, AnImpossibleLastShowingNeverHoldsTheReviewPromptBack) {
         DesktopRun run(DesktopPlugin::AdMode::Watch);
         run.dir_.write(DesktopPlugin::kReviewFile,
                        std::string(R"({"rated": false, "lastShown": )") + c.lastShown + "}");
+        run.finishPlays(DesktopPlugin::kReviewMinimumPlays);
         run.bridge().call("showReviewPopup", {});
         run.frames(1);
         EXPECT_NE(run.overlay(), nullptr) << "the prompt shows";

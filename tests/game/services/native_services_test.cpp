@@ -207,6 +207,7 @@ TEST_F(NativeServicesTest, ShowingTheLeaderboardAlsoAsksForItsInterstitial) {
 }
 
 TEST_F(NativeServicesTest, TheRankLabelOnlyImprovesAndKeepsAsking) {
+    engine().platform().systemLanguage = "ja";
     startOnTitle();
     UserData::setCurrentGameMode(0);
     RankingLabel* label = rankLabelOnResult();
