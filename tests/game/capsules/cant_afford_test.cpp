@@ -11,7 +11,7 @@ namespace {
 
 class CantAfford : public GameRun {};
 
-TEST_F(CantAfford, TheMachineWithTooFewCoinsShakesItsPlateAndSellsNothing) {
+TEST_F(CantAfford, TheMachineWithTooFewCoinsShakesItsPriceAndSellsNothing) {
     UserData::coinCount(GachaController::GACHA_CONDITION_COIN - 1);
     start("Title");
     frames(1);
@@ -19,7 +19,8 @@ TEST_F(CantAfford, TheMachineWithTooFewCoinsShakesItsPlateAndSellsNothing) {
     frames(2);
     GachaController* machine = GachaController::Instance();
     ASSERT_NE(machine, nullptr);
-    eng::SceneObject* plate = engine().find("Canvas/Coin");
+    // The price under the machine's hint shakes.
+    eng::SceneObject* plate = engine().find("Canvas/Tap/Price");
     ASSERT_NE(plate, nullptr);
     const eng::Vec3 rest = plate->localPosition();
 
