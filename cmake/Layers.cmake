@@ -56,7 +56,7 @@ st_layer(game/screens USES engine/core engine/tween engine/prefs engine/assets e
   game/data/util game/data/constants game/data/settings game/data/prefs game/data/user game/frame game/sound
   game/services game/layout game/tower)
 st_layer(game/capsules USES engine/core engine/tween engine/assets engine/ui game/data/util game/data/constants
-  game/data/user game/frame game/sound game/services)
+  game/data/settings game/data/user game/frame game/sound game/services game/layout)
 st_layer(game/app USES engine/core engine/assets engine/render engine/physics engine/ui engine/platform
   game/data/util game/data/constants game/data/user game/data game/frame game/sound game/services game/layout
   game/tower game/screens game/capsules)

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "game/capsules/character_name.h"
 #include "game/data/constants/audio_name.h"
 #include "game/data/constants/scene_name.h"
 #include "game/data/user/user_data.h"
@@ -56,6 +57,13 @@ void showLockedFrame(eng::SceneObject& cell) {
         button->hoverSprite = "collection_frame";
         button->pressedSprite = "collection_frame";
     }
+}
+
+void MainGridController::onUpdate() {
+    const std::int32_t chosen = UserData::getLastUsePlayer();
+    if (!_nameLabel || chosen == _namedCharacter) return;
+    _namedCharacter = chosen;
+    _nameLabel->text = localizedCharacterName(chosen);
 }
 
 void MainGridController::disableCurrentSelection() {

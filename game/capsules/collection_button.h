@@ -5,6 +5,7 @@
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/ui/label.h"
 #include "game/frame/click_receiver.h"
 
 namespace eng {
@@ -14,20 +15,29 @@ class Sprite;
 
 namespace st {
 
-/// The grid of the collection's cells. Holds the one selection mark shown among them.
+/// The grid of the collection's cells. Holds the one selection mark shown among them, and shows the
+/// chosen character's name.
 class MainGridController : public eng::Component {
 public:
-    static void reflect(eng::FieldBinder<MainGridController>&) {}
+    /// Shows the name of the last used character.
+    eng::Ref<eng::Label> _nameLabel;
+
+    static void reflect(eng::FieldBinder<MainGridController>& f) {
+        f.field("_nameLabel", &MainGridController::_nameLabel);
+    }
 
     /// The grid of the open collection, or null before one has started.
     static MainGridController* Instance() { return _instance.get(); }
 
     void onStart() override { _instance = this; }
+    /// Names the chosen character when the choice changes.
+    void onUpdate() override;
     /// Makes every "SelectedIcon" sprite under the grid fully transparent, hidden ones included.
     void disableCurrentSelection();
 
 private:
     static inline eng::Ref<MainGridController> _instance;
+    std::int32_t _namedCharacter = 0;  // whose name the label shows
 };
 
 /// One cell of the character grid: an owned character shows its picture and is chosen with a tap; a

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/tweener.h"
+#include "game/capsules/character_name.h"
 #include "game/capsules/collection_button.h"
 #include "game/data/constants/audio_name.h"
 #include "game/data/user/user_data.h"
@@ -155,6 +156,7 @@ void GachaController::changeBallSpriteFrame(int targetIndex) {
     if (_ballGachaSprite)
         _ballGachaSprite->spriteName =
             StringUtility::FormatWith("gacha_player_{0}", std::to_string(targetIndex));
+    if (_nameLabel) _nameLabel->text = localizedCharacterName(targetIndex);
 
     _isShowNew = !UserData::isUnlockPlayer(targetIndex);
     if (_isShowNew)

@@ -46,6 +46,8 @@ public:
     eng::Ref<eng::Sprite> _resultCloseButton;
     eng::Ref<eng::Sprite> _newTextSprite;
     eng::Ref<eng::Sprite> _resultBackground;
+    /// The drawn character's name in the result pop-up.
+    eng::Ref<eng::Label> _nameLabel;
 
     static void reflect(eng::FieldBinder<GachaController>& f) {
         f.field("_handleSprite", &GachaController::_handleSprite)
@@ -63,7 +65,8 @@ public:
             .field("_gachaEffSprite", &GachaController::_gachaEffSprite)
             .field("_resultCloseButton", &GachaController::_resultCloseButton)
             .field("_newTextSprite", &GachaController::_newTextSprite)
-            .field("_resultBackground", &GachaController::_resultBackground);
+            .field("_resultBackground", &GachaController::_resultBackground)
+            .field("_nameLabel", &GachaController::_nameLabel);
     }
 
     /// The live controller of the scene, or null.
@@ -81,7 +84,7 @@ public:
     int RandomBall();
     /// Rebuilds the owned pool and the two new pools from the unlock flags.
     void getBallArrays();
-    /// Stores the drawn character and sets up the pictures for it.
+    /// Stores the drawn character and sets up the pictures and the name for it.
     void changeBallSpriteFrame(int targetIndex);
     /// Owned characters among 1 to MAX_NUMBER_BALL.
     int GetTotalCollectBall() const;

@@ -421,7 +421,7 @@ bool adBanner(Canvas& c) {
         cairo_restore(cr);
     });
     innerStroke(cr, p, kUiInk, 4);
-    drawDisplayText(cr, c.lib, "en", c.words(), 130, 10, w - 150, h - 20, {1, 1, 1, 1},
+    drawDisplayText(cr, c.lib, c.str("lang", "en"), c.words(), 130, 10, w - 150, h - 20, {1, 1, 1, 1},
                     c.named("blue").darker(0.3), h * 0.34);
     return true;
 }

@@ -132,24 +132,23 @@ TEST_F(LocalizedContent, EveryPictureWithWordsFollowsTheLanguageInEveryForm) {
     forEachTree([&](const std::string& file, const eng::SceneObject& root) {
         std::function<void(const eng::SceneObject&)> walk = [&](const eng::SceneObject& o) {
             const auto* component = o.getComponent<Language>();
-            auto expectCarried = [&](const std::string& element, const std::string& picture, bool imageToo) {
+            auto expectCarried = [&](const std::string& element, const std::string& picture) {
                 const std::string base = baseOf(bases, picture);
                 if (base.empty()) return;
                 SCOPED_TRACE(file + ": '" + o.path() + "': " + element + " '" + picture + "'");
-                const bool chooses =
-                    component && (!imageToo || dynamic_cast<const MultiLanguages*>(component));
-                EXPECT_TRUE(chooses) << "a picture with words and no "
-                                     << (imageToo ? "MultiLanguages" : "Language");
+                // Language knows Japanese and English only: Chinese players would read English.
+                const bool chooses = dynamic_cast<const MultiLanguages*>(component) != nullptr;
+                EXPECT_TRUE(chooses) << "a picture with words and no MultiLanguages";
                 if (chooses) {
                     EXPECT_EQ(component->baseName, base);
                 }
             };
             if (const auto* sprite = o.getComponent<eng::Sprite>())
-                expectCarried("sprite", sprite->spriteName, false);
+                expectCarried("sprite", sprite->spriteName);
             if (const auto* button = o.getComponent<eng::Button>())
-                expectCarried("button", button->normalSprite, false);
+                expectCarried("button", button->normalSprite);
             if (const auto* image = o.getComponent<eng::Image>(); image && image->texture)
-                expectCarried("image", fs::path(image->texture->path()).filename().string(), true);
+                expectCarried("image", fs::path(image->texture->path()).filename().string());
             if (component) {
                 ++localized;
                 EXPECT_FALSE(component->baseName.empty())
