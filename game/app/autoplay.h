@@ -78,7 +78,7 @@ public:
     /// Beyond the column the character must have lain still this long before it taps a block there.
     static constexpr long kOffColumnRestFrames = 90;
     /// No press of its own choosing for this many frames (15 s) means it is stuck. The longest
-    /// waits of a normal run are shorter: a character falling off the side (about 10 s), a
+    /// waits of a normal run are shorter: a character falling beside the tower (up to 13 s seen), a
     /// capsule draw (8 s), a result screen coming in (5 s).
     static constexpr long kIdleFrames = 900;
     /// The ways out when stuck, first found first: never a button that spends coins, opens a page
