@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/json_scan.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -249,20 +250,18 @@ std::string readJsonFile(const std::filesystem::path& file, json& out) {
     }
     if (text.size() > kMaxContentBytes)
         return file.string() + ": larger than " + std::to_string(kMaxContentBytes) + " bytes";
-    // The parser itself keeps its own stack, but copying or writing a parsed value recurses.
-    bool tooDeep = false;
-    json::parser_callback_t limitDepth = [&](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxJsonDepth) tooDeep = true;
-        return !tooDeep;
-    };
+    // The parser itself keeps its own stack, but copying or writing a parsed value recurses. The
+    // depth is checked in a pass of its own: the callback parser would make many objects quadratic.
+    JsonScan scan = scanJson(text, {kMaxJsonDepth, false});
+    if (!scan.malformed.empty()) return file.string() + ": malformed JSON: " + scan.malformed;
+    if (scan.fault == JsonScan::Fault::TooDeep)
+        return file.string() + ": values nest more than " + std::to_string(kMaxJsonDepth) +
+               " deep (objects nest at most " + std::to_string(kMaxObjectDepth) + " deep)";
     try {
-        out = json::parse(text, limitDepth);
+        out = json::parse(text);
     } catch (const json::parse_error& e) {
         return file.string() + ": malformed JSON: " + e.what();
     }
-    if (tooDeep)
-        return file.string() + ": values nest more than " + std::to_string(kMaxJsonDepth) +
-               " deep (objects nest at most " + std::to_string(kMaxObjectDepth) + " deep)";
     return {};
 }
 

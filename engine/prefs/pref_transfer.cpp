@@ -6,7 +6,8 @@
 #include <limits>
 #include <optional>
 #include <set>
-#include <vector>
+
+#include "engine/core/json_scan.h"
 
 namespace eng {
 
@@ -130,35 +131,21 @@ const char* slotName(PrefKind kind) {
 
 bool parsePrefDump(const std::string& text, json& out, std::string& error) {
     error.clear();
-    std::vector<std::set<std::string>> keys;  // of every object still open
-    std::string entry;                        // the top-level key being read
-    json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (!error.empty()) return false;
-        if (depth > kMaxDumpDepth) {
+    // Checked in a pass of its own and then parsed plainly: the callback parser would make a dump
+    // of many keys quadratic.
+    JsonScan scan = scanJson(text, {kMaxDumpDepth, true});
+    switch (scan.fault) {
+        case JsonScan::Fault::TooDeep:
             error = "values nest more than " + std::to_string(kMaxDumpDepth) + " deep";
             return false;
-        }
-        switch (event) {
-            case json::parse_event_t::object_start: keys.emplace_back(); break;
-            case json::parse_event_t::object_end:
-                if (!keys.empty()) keys.pop_back();
-                break;
-            case json::parse_event_t::key: {
-                const std::string& name = parsed.get_ref<const std::string&>();
-                bool repeated = !keys.empty() && !keys.back().insert(name).second;
-                if (depth == 1) entry = name;
-                if (repeated && depth == 1)
-                    error = "key \"" + name + "\": the key is given twice";
-                else if (repeated)
-                    error = "key \"" + entry + "\": member \"" + name + "\" is given twice";
-                break;
-            }
-            default: break;
-        }
-        return error.empty();
-    };
-    out = json::parse(text, check, false);
-    if (!error.empty()) return false;
+        case JsonScan::Fault::RepeatedKey:
+            error = scan.topLevel ? "key \"" + scan.key + "\": the key is given twice"
+                                  : "key \"" + scan.entry + "\": member \"" + scan.key + "\" is given twice";
+            return false;
+        case JsonScan::Fault::None: break;
+    }
+    if (!scan.malformed.empty()) return false;
+    out = json::parse(text, nullptr, false);
     return !out.is_discarded();
 }
 

@@ -123,12 +123,16 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseButton(eng::Engine& engine) 
         return std::nullopt;
     };
     // A dialog of the desktop plug-in lies over everything; a rewarded video ends by itself.
-    if (shown(engine.find("DesktopPluginOverlay/Dialog"))) {
-        for (const char* path : {"DesktopPluginOverlay/Dialog/Close", "DesktopPluginOverlay/Dialog/Not now"})
-            if (auto t = target(path)) return t;
+    if (eng::SceneObject* dialog = engine.find("DesktopPluginOverlay/Dialog"); shown(dialog)) {
+        if (auto t = chooseDialogButton(engine, *dialog)) return t;
         return Target{"", {}, false};  // nothing to press, and nothing under it either
     }
     if (auto t = target("Canvas/Help/Start")) return t;
+    // The play paused itself (the window lost the focus, the app went to the background); not
+    // when it paused to leave a play that was stuck.
+    if (!leaving_)
+        for (const char* path : {"Canvas/PausePanel/Resume", "Canvas/PausePanelMission/Resume"})
+            if (auto t = target(path)) return t;
 
     const std::string continuePopup = "Canvas/ContinuePopup";
     const std::string firstClear = "Canvas/FirstClearPopup";
@@ -174,6 +178,29 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseButton(eng::Engine& engine) 
     return std::nullopt;
 }
 
+std::optional<AutoPlayer::Target> AutoPlayer::chooseDialogButton(eng::Engine& engine,
+                                                                 const eng::SceneObject& dialog) {
+    auto target = [&](const std::string& path) -> std::optional<Target> {
+        if (auto p = buttonPoint(engine, path)) return Target{path, *p, false};
+        return std::nullopt;
+    };
+    const std::string at = dialog.path() + "/";
+    for (const char* name : {"Close", "Not now"})
+        if (auto t = target(at + name)) return t;
+    // Any other dialog: its last button, the one that dismisses it, unless that leaves the game.
+    const eng::SceneObject* last = nullptr;
+    for (const eng::SceneObject* child : dialog.children())
+        if (shown(child) && child->find("Caption")) last = child;
+    if (!last || last->name() == "Rate" || last->name() == "Open") return std::nullopt;
+    return target(at + last->name());
+}
+
+std::optional<AutoPlayer::Target> AutoPlayer::chooseWayOut(eng::Engine& engine) {
+    for (const char* path : kWaysOut)
+        if (auto p = buttonPoint(engine, path)) return Target{path, *p, false};
+    return std::nullopt;
+}
+
 std::optional<AutoPlayer::Target> AutoPlayer::chooseErrandButton(eng::Engine& engine) {
     auto target = [&](const std::string& path) -> std::optional<Target> {
         if (auto p = buttonPoint(engine, path)) return Target{path, *p, false};
@@ -188,6 +215,11 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseErrandButton(eng::Engine& en
         return std::nullopt;
     }
     if (inCollection) {
+        // A skin's price offer: declined, coins are for the machine.
+        if (shown(engine.find("Canvas/Popup"))) {
+            if (auto t = target("Canvas/Popup/No")) return t;
+            return Target{"", {}, false};
+        }
         if (!tabSwitched_)
             if (auto t = target("Canvas/Tabs/TabSkin")) return t;
         if (auto t = target("Canvas/Back")) return t;
@@ -225,6 +257,7 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseBlock(eng::Engine& engine, G
     // A character just made has not started falling yet: it counts as just tapped.
     if (seenHexa_.get() != hexa) {
         seenHexa_ = hexa;
+        stillSince_ = -1;
         lastBlockPress_ = frame_;
         secondsSinceBlock_ = 0;
     }
@@ -237,12 +270,20 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseBlock(eng::Engine& engine, G
         eng::Vec2 v = body->velocity();
         speed = std::sqrt(v.x * v.x + v.y * v.y);
     }
+    if (speed >= kRestSpeed)
+        stillSince_ = -1;
+    else if (stillSince_ < 0)
+        stillSince_ = frame_;
     if (speed >= kRestSpeed && secondsSinceBlock_ < kMostRestSeconds) return std::nullopt;
 
     const eng::Affine2 worldToTower = game.object().localToWorld().inverse();
     const eng::Vec3 characterWorld = hexa->object().position();
     const eng::Vec2 character = worldToTower.apply({characterWorld.x, characterWorld.y});
-    if (std::fabs(character.x) > kColumnHalfWidth) return std::nullopt;  // it has fallen off
+    // Beyond the column it is falling past the tower (or bouncing off it), unless it has lain still
+    // on blocks that stick out of it: then those are the way down, even where they reach above its
+    // centre.
+    const bool offColumn = std::fabs(character.x) > kColumnHalfWidth;
+    if (offColumn && (stillSince_ < 0 || frame_ - stillSince_ < kOffColumnRestFrames)) return std::nullopt;
 
     const eng::Screen& screen = engine.screen();
     eng::PhysicsWorld* physics = eng::PhysicsWorld::of(engine);
@@ -281,7 +322,7 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseBlock(eng::Engine& engine, G
         for (const auto& tile : pattern->tiles) {
             if (!tile || !shown(&tile->object())) continue;
             Extent e = extentOf(tile->object(), worldToTower);
-            if (e.empty() || e.maxY > character.y) continue;
+            if (e.empty() || (offColumn ? e.minY >= character.y : e.maxY > character.y)) continue;
             float gap = character.x < e.minX ? e.minX - character.x : std::max(0.0f, character.x - e.maxX);
             below.push_back({&tile->object(), e, gap});
         }
@@ -302,8 +343,9 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseBlock(eng::Engine& engine, G
             choices.push_back({c.block, *p, std::fabs(c.extent.centreX()) > kEdgeCentreX});
         if (choices.size() >= 4) break;
     }
-    // An edge cell drops the character toward the outside: only when nothing nearer the middle is left.
-    if (std::any_of(choices.begin(), choices.end(), [](const Choice& c) { return !c.edge; }))
+    // An edge cell drops the character toward the outside: only when nothing nearer the middle is
+    // left, or when it is outside already.
+    if (!offColumn && std::any_of(choices.begin(), choices.end(), [](const Choice& c) { return !c.edge; }))
         choices.erase(std::remove_if(choices.begin(), choices.end(), [](const Choice& c) { return c.edge; }),
                       choices.end());
     if (choices.empty()) return std::nullopt;
@@ -311,11 +353,19 @@ std::optional<AutoPlayer::Target> AutoPlayer::chooseBlock(eng::Engine& engine, G
     return Target{choices[pick].block->path(), choices[pick].point, true};
 }
 
-void AutoPlayer::press(eng::Engine& engine, const Target& target) {
+void AutoPlayer::press(eng::Engine& engine, const Target& target, bool wayOut) {
     engine.input().press(target.point);
     releasePending_ = true;
     releaseAt_ = target.point;
     lastPress_ = frame_;
+    leaving_ = wayOut;
+    if (wayOut) {
+        waysOut_++;
+        eng::Log::warning("autoplay: nothing to do for " + std::to_string(frame_ - lastPlannedPress_) +
+                          " frames; pressing " + target.what + " to get out");
+    } else {
+        lastPlannedPress_ = frame_;
+    }
     if (target.block) {
         lastBlockPress_ = frame_;
         secondsSinceBlock_ = 0;
@@ -349,6 +399,14 @@ void AutoPlayer::beforeFrame(eng::Engine& engine) {
         releasePending_ = false;
     }
     std::optional<Target> button = chooseButton(engine);
+    // Long without a press of its own choosing and nothing it knows to press: what is on screen
+    // is not what it knows, so out of it.
+    bool wayOut = false;
+    if (frame_ - lastPlannedPress_ >= kIdleFrames && (!button || button->what.empty()))
+        if (std::optional<Target> out = chooseWayOut(engine)) {
+            button = out;
+            wayOut = true;
+        }
     if (!button || button->what != seenButton_) {
         seenButton_ = button ? button->what : std::string();
         seenSince_ = frame_;
@@ -357,7 +415,7 @@ void AutoPlayer::beforeFrame(eng::Engine& engine) {
     if (input.held() || input.pressedThisFrame() || frame_ - lastPress_ < kTapGapFrames) return;
     if (button) {
         if (!button->what.empty() && frame_ - seenSince_ >= kButtonSettleFrames) {
-            press(engine, *button);
+            press(engine, *button, wayOut);
             seenSince_ = frame_;  // a press that missed is tried again after the same wait
         }
         return;

@@ -132,6 +132,23 @@ TEST_F(AutoplayTower, LeavesAnEdgeCellForLastAndTheSameSeedPlaysTheSame) {
     }
 }
 
+// A long block reaching out beyond the column, on a full-width one: the character dropped on its
+// far end comes to rest there, off the column. Left alone it lies there for ever (the play never
+// ends); the player breaks the block it lies on once it has lain still a moment.
+TEST_F(AutoplayTower, ACharacterAtRestBeyondTheColumnIsTappedDown) {
+    const char* ledge = R"({"kind": "prefab", "object": {"name": "Case", "components": [{"type": "Pattern",
+      "floors": 2, "tiles": [{"ref": "t"}, {"ref": "b"}]}], "children": [
+      {"prefab": "Prefab/Tile/Tile_I5", "id": "t", "name": "T", "position": [100, -35]},
+      {"prefab": "Prefab/Tile/Tile_I5", "id": "b", "name": "B", "position": [0, -105]}]}})";
+    build(ledge, 215);
+    AutoPlayer player({3, false});
+    std::vector<Press> presses = play(player, 400);
+    ASSERT_FALSE(presses.empty()) << "the character lies at x " << at().x;
+    EXPECT_EQ(presses[0].target, "block Game/Case/T");
+    EXPECT_LT(presses[0].speed, AutoPlayer::kRestSpeed);
+    EXPECT_GE(presses[0].frame, AutoPlayer::kOffColumnRestFrames) << "only once it has lain still";
+}
+
 // The interface buttons, in a small build of two scenes: the player presses "Canvas/Start" on the
 // first and "Canvas/Retry" on the second, and a recording of it replays to the same state.
 TEST(AutoplayRun, PressesTheScreensButtonsAndItsRecordingReplays) {
