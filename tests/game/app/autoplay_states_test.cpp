@@ -12,7 +12,7 @@
 #include "game/services/desktop_overlay.h"
 #include "game/tower/hexa.h"
 #include "tests/game/app/game_run.h"
-#include "tests/support/process.h"
+#include "tests/game/support/run_game.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
