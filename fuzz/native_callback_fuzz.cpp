@@ -21,6 +21,8 @@
 #include "game/app/game_types.h"
 #include "game/app/main_manager.h"
 #include "game/data/prefs/prefs_utility.h"
+#include "game/layout/language.h"
+#include "game/layout/words.h"
 #include "game/services/ad_manager.h"
 #include "game/services/native_bridge.h"
 #include "game/services/native_module.h"
@@ -119,9 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(st::percentDecode(st::percentEncode(c.argument)) == c.argument, "percent round trip");
     }
     fuzz::check(setup.rankLabel->oldValue == best, "the best rank is kept");
-    fuzz::check(best < 0 ? setup.label->text.empty()
-                         : setup.label->text == std::to_string(best) + st::RankingLabel::kRankSuffix,
-                "the label shows the best rank");
+    fuzz::check(
+        best < 0 ? setup.label->text.empty()
+                 : setup.label->text ==
+                       st::words::rank(best, st::pictureLanguageOf(setup.engine.platform().systemLanguage)),
+        "the label shows the best rank");
     if (anyInit)
         fuzz::check(st::AdManager::Instance()->IsRevewing() == (lastInit == "true"),
                     "reviewing only for exactly \"true\"");
