@@ -14,6 +14,7 @@
 #include "game/screens/game_stage_no_label.h"
 #include "game/screens/help_button_assistant.h"
 #include "game/screens/ingame_coin_label.h"
+#include "game/screens/inside_card.h"
 #include "game/screens/label_coin.h"
 #include "game/screens/mission_stage_label.h"
 #include "game/screens/mode_best_label.h"
@@ -58,6 +59,7 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<LabelCoin>("LabelCoin");
     registry.add<CoinPlateCentre>("CoinPlateCentre");
     registry.add<ButtonRow>("ButtonRow");
+    registry.add<InsideCard>("InsideCard");
     registry.add<CurrentPlayerPicture>("CurrentPlayerPicture");
     registry.add<CountdownText>("CountdownText");
     registry.add<BestLabel>("BestLabel");
