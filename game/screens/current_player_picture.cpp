@@ -8,7 +8,7 @@ namespace st {
 
 std::string CurrentPlayerPicture::PictureName(int index) { return "main_player_" + std::to_string(index); }
 
-void CurrentPlayerPicture::onStart() {
+void CurrentPlayerPicture::onCreated() {
     if (eng::Sprite* picture = object().getComponent<eng::Sprite>())
         picture->spriteName = PictureName(UserData::getCurrentPlayer());
 }
