@@ -2,8 +2,10 @@
 
 #include "engine/assets/registry.h"
 #include "game/screens/best_label.h"
+#include "game/screens/button_row.h"
 #include "game/screens/coin_plate_centre.h"
 #include "game/screens/countdown_text.h"
+#include "game/screens/current_player_picture.h"
 #include "game/screens/first_clear_after_video.h"
 #include "game/screens/first_clear_popup.h"
 #include "game/screens/game_coin_label.h"
@@ -12,6 +14,7 @@
 #include "game/screens/game_stage_no_label.h"
 #include "game/screens/help_button_assistant.h"
 #include "game/screens/ingame_coin_label.h"
+#include "game/screens/inside_card.h"
 #include "game/screens/label_coin.h"
 #include "game/screens/mission_stage_label.h"
 #include "game/screens/mode_best_label.h"
@@ -55,6 +58,9 @@ void registerUiTypes(eng::ComponentRegistry& registry) {
     registry.add<IngameCoinLabel>("IngameCoinLabel");
     registry.add<LabelCoin>("LabelCoin");
     registry.add<CoinPlateCentre>("CoinPlateCentre");
+    registry.add<ButtonRow>("ButtonRow");
+    registry.add<InsideCard>("InsideCard");
+    registry.add<CurrentPlayerPicture>("CurrentPlayerPicture");
     registry.add<CountdownText>("CountdownText");
     registry.add<BestLabel>("BestLabel");
     registry.add<TitleBestLabel>("TitleBestLabel");
