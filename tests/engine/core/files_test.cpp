@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/hostile_files.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -17,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
 
 TEST(FilesTest, AnAtomicWriteReplacesTheWholeFileOrLeavesItAsItWas) {
     const std::string bytes("new\0bytes\xff\n", 11);
@@ -64,12 +62,12 @@ TEST(FilesTest, AnAtomicWriteReplacesTheWholeFileOrLeavesItAsItWas) {
         EXPECT_EQ(entries.size(), (c.old || c.ok ? 1u : 0u) + (c.leftover ? 1u : 0u))
             << "no temporary file is left behind";
         if (c.ok) {
-            EXPECT_EQ(readBytes(file), bytes);
+            EXPECT_EQ(readFile(file), bytes);
         } else {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
             EXPECT_NE(error.find("state.json.tmp"), std::string::npos) << error;
             if (c.old) {
-                EXPECT_EQ(readBytes(file), c.old);
+                EXPECT_EQ(readFile(file), c.old);
             } else {
                 EXPECT_FALSE(fs::exists(file));
             }
@@ -85,8 +83,8 @@ TEST(FilesTest, AnAtomicWriteNeverFollowsALinkPlantedAtATemporaryName) {
     fs::create_symlink(target, dir / "data/prefs.dat.tmp");
     std::string error;
     ASSERT_TRUE(writeFileAtomically(file, "new", error)) << error;
-    EXPECT_EQ(readBytes(target), "not yours");
-    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(readFile(target), "not yours");
+    EXPECT_EQ(readFile(file), "new");
     EXPECT_FALSE(fs::is_symlink(file));
     EXPECT_TRUE(fs::is_symlink(dir / "data/prefs.dat.tmp")) << "someone else's link is not removed either";
 }

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/hostile_outputs.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -19,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
 
 std::size_t entriesIn(const fs::path& folder) {
     std::size_t n = 0;
@@ -99,9 +97,9 @@ TEST(OutputFiles, AnAtomicWriteReplacesAFileOrALinkAndLeavesAPipeADeviceOrAFolde
         ASSERT_TRUE(test::returnsWithoutHanging([&] { writeFileAtomically(out, "new", error); }));
         EXPECT_EQ(writeFileAtomically(out, "new", error), c.written) << error;
         EXPECT_EQ(test::kindAt(out), c.after);
-        EXPECT_EQ(readBytes(victim), "not yours");
+        EXPECT_EQ(readFile(victim), "not yours");
         if (c.written) {
-            EXPECT_EQ(readBytes(out), "new");
+            EXPECT_EQ(readFile(out), "new");
         } else {
             EXPECT_EQ(error, c.error);
             EXPECT_EQ(entriesIn(dir.path()), before) << "no temporary file is left behind";
@@ -140,12 +138,12 @@ TEST(OutputFiles, AnAppendFileTakesOnlyARegularFileAndNeverWaits) {
         std::string error;
         EXPECT_EQ(file.append("line\n", error), !*c.error) << error;
         EXPECT_EQ(error, c.error);
-        EXPECT_EQ(readBytes(victim), "not yours");
+        EXPECT_EQ(readFile(victim), "not yours");
         if (*c.error) {
             EXPECT_FALSE(file.isOpen());
             EXPECT_EQ(test::kindAt(out), kindBefore) << "left as it was";
         } else {
-            EXPECT_EQ(readBytes(out), std::string(c.planted == Planted::File ? "old" : "") + "line\n");
+            EXPECT_EQ(readFile(out), std::string(c.planted == Planted::File ? "old" : "") + "line\n");
         }
     }
     // A device itself, where only root can make one: refused before it is opened at all.
@@ -207,9 +205,9 @@ TEST(AppendFile, KeepsTheNewestLinesWithinTwiceItsCap) {
         std::string error;
         ASSERT_TRUE(file.open(error)) << error;
         for (const std::string& w : c.writes) ASSERT_TRUE(file.append(w, error)) << error;
-        EXPECT_EQ(readBytes(path), c.file);
+        EXPECT_EQ(readFile(path), c.file);
         EXPECT_EQ(file.size(), c.file.size());
-        EXPECT_EQ(fs::exists(file.olderFile()) ? readBytes(file.olderFile()) : "-", c.olderAfter);
+        EXPECT_EQ(fs::exists(file.olderFile()) ? readFile(file.olderFile()) : "-", c.olderAfter);
     }
 }
 
@@ -240,7 +238,7 @@ TEST(AppendFile, AWriteThatFailsClosesTheFileAndSaysWhy) {
         }
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_FALSE(file.isOpen());
-        EXPECT_EQ(readBytes(path).substr(0, 6), "first\n") << "what was written stays";
+        EXPECT_EQ(readFile(path).substr(0, 6), "first\n") << "what was written stays";
     }
 }
 
@@ -289,7 +287,7 @@ TEST(LogFile, ALineThatCannotBeWrittenClosesTheFileWithOneWarning) {
     Log::info("after the disk has room again");
     Log::closeFile();
     EXPECT_EQ(log.count(LogLevel::Warning, "cannot write the log file '" + path + "': File too large"), 1);
-    EXPECT_EQ(readBytes(path).find("after the disk"), std::string::npos) << "the file stays closed";
+    EXPECT_EQ(readFile(path).find("after the disk"), std::string::npos) << "the file stays closed";
 }
 
 }  // namespace

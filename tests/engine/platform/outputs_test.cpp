@@ -15,6 +15,7 @@
 #include "engine/render/render_module.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/hostile_outputs.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 
@@ -23,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
 
 std::vector<ScriptCommand> parsed(const std::string& text) {
     ScriptParseResult script = parseScript(text);
@@ -65,7 +63,7 @@ TEST(ScriptOutputs, AreLookedAtBeforeTheRunAndThoseInTheWayNamedWithTheirLine) {
                              ? ""
                              : "line 2: " + c.command + ": cannot write '" + c.file + "': " + c.error);
     }
-    EXPECT_EQ(readBytes(victim), "not yours");
+    EXPECT_EQ(readFile(victim), "not yours");
     EXPECT_EQ(test::kindAt(device), "device");
 }
 
@@ -133,7 +131,7 @@ TEST(RunLog, ALinkOrAPipeInTheLogsPlaceIsRefusedWithAWarningNamingIt) {
         EXPECT_EQ(capture.count(LogLevel::Warning, "cannot write the log file '" + log.string() +
                                                        "': " + c.why + "; the log goes to stderr only"),
                   1);
-        EXPECT_EQ(readBytes(victim), "not yours");
+        EXPECT_EQ(readFile(victim), "not yours");
         EXPECT_EQ(test::kindAt(log), c.name == std::string("pipe")   ? "named pipe"
                                      : c.name == std::string("link") ? "link"
                                                                      : "folder");
@@ -154,7 +152,7 @@ TEST(RunLog, AWindowRunsLogKeepsItsNewestTwoMebibytes) {
     EXPECT_LE(fs::file_size(log), Log::kFileCapBytes);
     EXPECT_GT(fs::file_size(log.string() + ".1"), Log::kFileCapBytes - 200);
     EXPECT_LE(fs::file_size(log.string() + ".1"), Log::kFileCapBytes);
-    const std::string text = readBytes(log);
+    const std::string text = readFile(log);
     EXPECT_TRUE(text.ends_with(filler + std::to_string(lines - 1) + "\n"));
 }
 
