@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/sprite.h"
 #include "game/tower/game.h"
 #include "game/tower/play_bookkeeper.h"
 #include "game/tower/play_outcome.h"
@@ -64,6 +65,8 @@ void Game::ContinueGame(bool isContinue) {
 }
 
 void Game::ShowFirstTimeClearRewards() {
+    // The card has its own ribbon; the banner, drawn in the tower's plane, would stand out above it.
+    if (_clearLabel) _clearLabel->object().setActive(false);
     setShown(firstClearVideoPopUp.get(), true);
     PlayBookkeeper* keeper = bookkeeper();
     if (!_isShowContinueVideo && keeper && keeper->CanShowVideoAds()) {
