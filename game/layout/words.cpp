@@ -87,7 +87,6 @@ static const std::map<std::string, Forms>& dialogForms() {
         {"Endless", {"エンドレス", "Endless", "无尽模式", "無盡模式"}},
         {"30 seconds", {"30秒", "30 seconds", "30秒", "30秒"}},
         {"60 seconds", {"60秒", "60 seconds", "60秒", "60秒"}},
-        {"Board {0}", {"ボード {0}", "Board {0}", "榜单 {0}", "榜單 {0}"}},
         {"Best", {"ベスト", "Best", "最高", "最高"}},
         {"You", {"あなた", "You", "你", "你"}},
         {"No scores yet", {"まだ記録がありません", "No scores yet", "还没有成绩", "還沒有成績"}},
