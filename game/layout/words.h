@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
@@ -22,6 +23,12 @@ std::string bestFormat(int mode, PictureLanguage language);
 std::string stage(int stage, PictureLanguage language);
 /// The phrase named `key` ("mission_goal", "tutorial_done"); "" for another key.
 std::string phrase(const std::string& key, PictureLanguage language);
+/// A word of the desktop plug-in's own dialogs and notices, looked up by its English text ("Close",
+/// "The video ends in {0} s", ...), with "{0}" replaced by `argument`; the English text itself for a
+/// text the table does not list.
+std::string dialog(const std::string& english, PictureLanguage language, const std::string& argument = "");
+/// The English texts dialog() has forms for.
+std::vector<std::string> dialogTexts();
 
 }  // namespace words
 

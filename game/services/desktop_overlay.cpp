@@ -14,6 +14,7 @@
 #include "engine/ui/picture.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
+#include "game/layout/words.h"
 
 namespace st {
 namespace {
@@ -125,6 +126,11 @@ eng::SceneObject* overlayRoot(eng::Engine& engine, const std::string& name, int 
     camera->clear = false;
     root->addComponent<eng::UiRoot>();
     return root;
+}
+
+// A word of the dialogs in the device language (see words::dialog).
+std::string say(eng::Engine& engine, const std::string& english, const std::string& argument = "") {
+    return words::dialog(english, pictureLanguageOf(engine.platform().systemLanguage), argument);
 }
 
 // How wide `text` is at `fontSize`, as a label draws it on this screen; 0 without a font.
@@ -253,7 +259,8 @@ void DesktopOverlay::addButtons(eng::SceneObject& dialog, std::vector<Button> bu
         button->addComponent<ClickAction>(std::move(b.onClick));
         // The face sits above the button's darker lip.
         eng::SceneObject* caption = child(engine, "Caption", button, {0, 4});
-        addRaisedLabel(engine, caption, b.caption, fittingFont(engine, b.caption, 34, kButton.x - 48), 4);
+        std::string words = say(engine, b.caption);
+        addRaisedLabel(engine, caption, words, fittingFont(engine, words, 34, kButton.x - 48), 4);
         x += kButtonSpacing;
     }
 }
@@ -297,8 +304,9 @@ bool DesktopOverlay::showTable(const std::string& title, const std::vector<Table
         const TableSection& s = sections[i];
         if (i) y -= kSectionGap;
         eng::SceneObject* section = child(engine, s.heading, table, {});
-        addLabel(child(engine, "Heading", section, {kHeadingX, y - kHeadingHeight / 2}), s.heading,
-                 fittingFont(engine, s.heading, kHeadingFont, kTableWidth), kInk, 3, 0, {0, 0.5f});
+        std::string heading = say(engine, s.heading);
+        addLabel(child(engine, "Heading", section, {kHeadingX, y - kHeadingHeight / 2}), heading,
+                 fittingFont(engine, heading, kHeadingFont, kTableWidth), kInk, 3, 0, {0, 0.5f});
         y -= kHeadingHeight;
         std::vector<TableRow> rows = keptRows(s, most);
         if (rows.empty()) {
@@ -326,19 +334,20 @@ bool DesktopOverlay::showTable(const std::string& title, const std::vector<Table
                 eng::addPictureOrPanel(child(engine, "Mark", row, {0, 0}), atlas, "row_mark",
                                        {kTableWidth + 20, kRowHeight - 2},
                                        eng::Color::fromBytes(255, 224, 138), 2, false);
-                addLabel(child(engine, "You", row, {kYouX, 0}), "You", kRowFont - 3, kInk, 3, 0, {0, 0.5f});
+                addLabel(child(engine, "You", row, {kYouX, 0}), say(engine, "You"), kRowFont - 3, kInk, 3, 0,
+                         {0, 0.5f});
             }
             if (rows[r].best)
-                addLabel(child(engine, "Best", row, {kBestX, 0}), "Best", kRowFont - 5, kBestInk, 3, 0,
-                         {0, 0.5f});
+                addLabel(child(engine, "Best", row, {kBestX, 0}), say(engine, "Best"), kRowFont - 5, kBestInk,
+                         3, 0, {0, 0.5f});
             y -= kRowHeight;
         }
     }
     if (shown < sections.size()) {
         std::size_t rest = sections.size() - shown;
         addLabel(child(engine, "More", table, {0, y - kRowHeight / 2}),
-                 "and " + std::to_string(rest) + (rest == 1 ? " more board" : " more boards"), kRowFont - 2,
-                 kSoftInk, 3);
+                 say(engine, rest == 1 ? "and {0} more board" : "and {0} more boards", std::to_string(rest)),
+                 kRowFont - 2, kSoftInk, 3);
     }
     addButtons(*dialog, std::move(buttons), buttonsY);
     return true;

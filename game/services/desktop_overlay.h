@@ -28,6 +28,10 @@ namespace st {
 /// "Best" label. Where ranks are skipped between two rows, a "Gap1", "Gap2", ... line ("…") comes
 /// between them.
 ///
+/// Objects are named by the English words; what they show is in the device language (words::dialog):
+/// button captions, section headings and the table's own words are translated here, titles, bodies
+/// and notices by the caller.
+///
 /// Apart from dialogs, a notice: one line or two at the bottom of the screen, on the root
 /// "DesktopPluginNotice" ("Frame", "Text"), above the dialogs, taking no taps.
 class DesktopOverlay {

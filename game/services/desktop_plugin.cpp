@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "game/data/settings/project_setting.h"
 #include "game/data/settings/system_language.h"
+#include "game/layout/words.h"
 #include "game/services/percent_encoding.h"
 #include "game/services/plugin_methods.h"
 
@@ -25,6 +26,13 @@ constexpr const char* kShareBase = "https://twitter.com/intent/tweet?text=";
 std::string dataDir() {
     eng::Engine* engine = eng::Engine::current();
     return engine ? engine->platform().dataDir : std::string();
+}
+
+// A text of our dialogs in the device language.
+std::string say(const std::string& english, const std::string& argument = "") {
+    eng::Engine* engine = eng::Engine::current();
+    return words::dialog(english, pictureLanguageOf(engine ? engine->platform().systemLanguage : ""),
+                         argument);
 }
 
 std::int64_t systemClock() {
@@ -149,8 +157,8 @@ void DesktopPlugin::update(float unscaledSeconds) {
         if (showingLeft_ <= 0) {
             finish();
         } else if (*showing_ == Dialog::Video && ads_ == AdMode::Watch) {
-            overlay_.setBody("The video ends in " +
-                             std::to_string(static_cast<int>(std::ceil(showingLeft_))) + " s");
+            overlay_.setBody(
+                say("The video ends in {0} s", std::to_string(static_cast<int>(std::ceil(showingLeft_)))));
         }
     } else if (!overlay_.isShowing()) {
         // Nothing else ends it once its buttons are gone.
@@ -239,24 +247,24 @@ void DesktopPlugin::open(Dialog dialog) {
         case Dialog::Video:
             if (ads_ == AdMode::Watch) {
                 showingLeft_ = kVideoSeconds;
-                overlay_.show(
-                    "Rewarded video",
-                    "The video ends in " + std::to_string(static_cast<int>(std::ceil(kVideoSeconds))) + " s",
-                    {}, DesktopOverlay::Accent::Pink);
+                overlay_.show(say("Rewarded video"),
+                              say("The video ends in {0} s",
+                                  std::to_string(static_cast<int>(std::ceil(kVideoSeconds)))),
+                              {}, DesktopOverlay::Accent::Pink);
             } else {
                 showingLeft_ = kFailedVideoSeconds;
-                overlay_.show("Rewarded video", "The video could not be played.", {},
+                overlay_.show(say("Rewarded video"), say("The video could not be played."), {},
                               DesktopOverlay::Accent::Pink);
             }
             break;
         case Dialog::Interstitial:
             showingLeft_ = kInterstitialSeconds;
             post(NativeCallbackName::StartInterstial);
-            overlay_.show("Advertisement", "An advertisement plays here.", {{"Close", whileShown({})}},
-                          DesktopOverlay::Accent::Orange);
+            overlay_.show(say("Advertisement"), say("An advertisement plays here."),
+                          {{"Close", whileShown({})}}, DesktopOverlay::Accent::Orange);
             break;
         case Dialog::WallAd:
-            overlay_.show("More games", "More games from us, in your browser.",
+            overlay_.show(say("More games"), say("More games from us, in your browser."),
                           {{"Open", whileShown([this] {
                                 const std::string& page =
                                     systemLanguageIsJapanese()
@@ -268,14 +276,14 @@ void DesktopPlugin::open(Dialog dialog) {
                           DesktopOverlay::Accent::Teal);
             break;
         case Dialog::Leaderboard:
-            overlay_.showTable("Leaderboards", leaderboardSections(), {{"Close", whileShown({})}},
+            overlay_.showTable(say("Leaderboards"), leaderboardSections(), {{"Close", whileShown({})}},
                                DesktopOverlay::Accent::Purple);
             break;
         case Dialog::Review: {
             reviewShownAt_ = clock_();
             saveReviewState();
             ProjectSetting& settings = ProjectSetting::Entity();
-            overlay_.show("Enjoying " + settings.productName + "?", "Would you rate it in the store?",
+            overlay_.show(say("Enjoying {0}?", settings.productName), say("Would you rate it in the store?"),
                           {{"Rate", whileShown([this] {
                                 openPage(ProjectSetting::Entity().StoreURL(), "the store page");
                                 reviewRated_ = true;
@@ -352,17 +360,17 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
     eng::Engine* engine = eng::Engine::current();
     std::string notice;
     if (engine && engine->platform().tryOpenUrl(address)) {
-        notice = "The share page is open in your browser.";
+        notice = say("The share page is open in your browser.");
     } else {
         eng::Log::warning("desktop plug-in: no browser to open " + address);
         // The player can still paste the words wherever they share.
         bool copied = engine && engine->platform().tryCopyText(text);
         if (!copied) eng::Log::info("desktop plug-in: no clipboard to copy the shared text to");
-        notice =
+        notice = say(
             copied ? "No browser could open the share page.\nThe text is copied to the clipboard."
-                   : "No browser could open the share page,\nand there is no clipboard to copy the text to.";
+                   : "No browser could open the share page,\nand there is no clipboard to copy the text to.");
     }
-    if (!keptPicture.empty()) notice += "\nThe picture is kept as " + keptPicture + ".";
+    if (!keptPicture.empty()) notice += say("\nThe picture is kept as {0}.", keptPicture);
     if (overlay_.notify(notice)) noticeLeft_ = kNoticeSeconds;
 }
 
@@ -417,7 +425,7 @@ std::vector<DesktopOverlay::TableSection> DesktopPlugin::leaderboardSections() {
     std::sort(boards.begin(), boards.end());
     std::vector<DesktopOverlay::TableSection> sections;
     for (int board : boards) {
-        DesktopOverlay::TableSection section{boardName(board), {}, "No scores yet"};
+        DesktopOverlay::TableSection section{boardName(board), {}, say("No scores yet")};
         std::vector<DesktopLeaderboards::Entry> best = leaderboards().top(board, kShownScores);
         std::optional<int> own = leaderboards().rankOfLatest(board);
         for (std::size_t i = 0; i < best.size(); i++)

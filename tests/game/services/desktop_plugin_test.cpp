@@ -813,7 +813,7 @@ TEST(DesktopPluginTest, TheLeaderboardTableFitsItsFrameAtEveryScreenSize) {
         const char* name;
         std::vector<std::pair<int, std::int32_t>>
             scores;            // reported in order; the last per board is its latest
-        const char* lastLine;  // how the table ends
+        const char* lastLine;  // how the table ends, in English; elsewhere its words in the language
     };
     std::vector<std::pair<int, std::int32_t>> three, nine;
     for (int board : {1, 2, 3}) {
@@ -829,57 +829,144 @@ TEST(DesktopPluginTest, TheLeaderboardTableFitsItsFrameAtEveryScreenSize) {
         {"nine boards", nine, "more boards"},
     };
     for (const Case& c : cases) {
-        for (eng::Screen screen :
-             {eng::Screen{640, 1136}, eng::Screen{1080, 2340}, eng::Screen{1536, 2048}}) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(screen.width) + " x " +
-                         std::to_string(screen.height));
-            DesktopRun run(DesktopPlugin::AdMode::Watch);
-            eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
-            eng::setScreenSize(run.engine_, screen);
-            std::string error;
-            auto renderer = eng::RenderModule::headless(run.engine_, error);
-            ASSERT_TRUE(renderer) << error;
-            run.engine_.addModule(renderer);
-            for (auto [board, score] : c.scores) run.bridge().call("reportScore", {board, score});
-            run.bridge().call("showLeaderBoard", {0});
-            run.frames(2);  // labels know their size once drawn
+        for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant"})
+            for (eng::Screen screen :
+                 {eng::Screen{640, 1136}, eng::Screen{1080, 2340}, eng::Screen{1536, 2048}}) {
+                SCOPED_TRACE(std::string(c.name) + " in " + language + " at " + std::to_string(screen.width) +
+                             " x " + std::to_string(screen.height));
+                DesktopRun run(DesktopPlugin::AdMode::Watch);
+                run.engine_.platform().systemLanguage = language;
+                eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
+                eng::setScreenSize(run.engine_, screen);
+                std::string error;
+                auto renderer = eng::RenderModule::headless(run.engine_, error);
+                ASSERT_TRUE(renderer) << error;
+                run.engine_.addModule(renderer);
+                for (auto [board, score] : c.scores) run.bridge().call("reportScore", {board, score});
+                run.bridge().call("showLeaderBoard", {0});
+                run.frames(2);  // labels know their size once drawn
 
-            std::string table = run.table();
-            EXPECT_NE(table.find(c.lastLine), std::string::npos) << table;
-            EXPECT_EQ(table.rfind(c.lastLine) + std::string(c.lastLine).size(), table.size()) << table;
-            eng::SceneObject* dialog = run.overlay("Dialog");
-            ASSERT_NE(dialog, nullptr);
-            std::optional<Box> frame = boxOf(*dialog), ribbon = boxOf(*run.overlay("Dialog/Title/Ribbon")),
-                               close = boxOf(*run.overlay("Dialog/Close"));
-            ASSERT_TRUE(frame && ribbon && close);
-            EXPECT_EQ(run.overlay("Dialog")->getComponent<eng::Sprite>()->spriteName, "popup_frame_board");
-            int lines = 0;
-            float lowest = frame->top;
-            forEachBelow(*dialog, [&](eng::SceneObject& o) {
-                if (!o.getComponent<eng::Label>()) return;
-                std::optional<Box> b = boxOf(o);
-                ASSERT_TRUE(b) << o.path() << " has no size: it was not drawn";
-                EXPECT_TRUE(b->inside(*frame)) << o.path() << " " << *b << " leaves the frame " << *frame;
-                if (!o.isDescendantOf(*run.overlay("Dialog/Table"))) return;
-                lines++;
-                EXPECT_LT(b->top, ribbon->bottom) << o.path() << " " << *b << " runs into the title";
-                EXPECT_GT(b->bottom, close->top) << o.path() << " " << *b << " runs under Close";
-                EXPECT_LT(b->right, frame->right - 20) << o.path();
-                EXPECT_GT(b->left, frame->left + 20) << o.path();
-                lowest = std::min(lowest, b->bottom);
-            });
-            EXPECT_GT(lines, 12);
-            // Rows of one section never overlap: each lies below the one before.
-            forEachBelow(*run.overlay("Dialog/Table"), [&](eng::SceneObject& section) {
-                float above = frame->top;
-                for (int r = 1; eng::SceneObject* row = section.find("Row" + std::to_string(r)); r++) {
-                    std::optional<Box> score = boxOf(*row->find("Score"));
-                    ASSERT_TRUE(score);
-                    EXPECT_LE(score->top, above + 0.5f) << row->path();
-                    above = score->bottom;
+                std::string table = run.table();
+                std::string lastLine = c.lastLine;
+                if (lastLine == "more boards" && std::string(language) != "en") {
+                    eng::SceneObject* more = run.overlay("Dialog/Table/More");
+                    ASSERT_NE(more, nullptr) << table;
+                    lastLine = more->getComponent<eng::Label>()->text;
+                    EXPECT_EQ(lastLine.find("more"), std::string::npos) << lastLine << " is not translated";
                 }
-            });
+                EXPECT_NE(table.find(lastLine), std::string::npos) << table;
+                EXPECT_EQ(table.rfind(lastLine) + lastLine.size(), table.size()) << table;
+                eng::SceneObject* dialog = run.overlay("Dialog");
+                ASSERT_NE(dialog, nullptr);
+                std::optional<Box> frame = boxOf(*dialog),
+                                   ribbon = boxOf(*run.overlay("Dialog/Title/Ribbon")),
+                                   close = boxOf(*run.overlay("Dialog/Close"));
+                ASSERT_TRUE(frame && ribbon && close);
+                EXPECT_EQ(run.overlay("Dialog")->getComponent<eng::Sprite>()->spriteName,
+                          "popup_frame_board");
+                int lines = 0;
+                float lowest = frame->top;
+                forEachBelow(*dialog, [&](eng::SceneObject& o) {
+                    if (!o.getComponent<eng::Label>()) return;
+                    std::optional<Box> b = boxOf(o);
+                    ASSERT_TRUE(b) << o.path() << " has no size: it was not drawn";
+                    EXPECT_TRUE(b->inside(*frame)) << o.path() << " " << *b << " leaves the frame " << *frame;
+                    if (!o.isDescendantOf(*run.overlay("Dialog/Table"))) return;
+                    lines++;
+                    EXPECT_LT(b->top, ribbon->bottom) << o.path() << " " << *b << " runs into the title";
+                    EXPECT_GT(b->bottom, close->top) << o.path() << " " << *b << " runs under Close";
+                    EXPECT_LT(b->right, frame->right - 20) << o.path();
+                    EXPECT_GT(b->left, frame->left + 20) << o.path();
+                    lowest = std::min(lowest, b->bottom);
+                });
+                EXPECT_GT(lines, 12);
+                // Rows of one section never overlap: each lies below the one before.
+                forEachBelow(*run.overlay("Dialog/Table"), [&](eng::SceneObject& section) {
+                    float above = frame->top;
+                    for (int r = 1; eng::SceneObject* row = section.find("Row" + std::to_string(r)); r++) {
+                        std::optional<Box> score = boxOf(*row->find("Score"));
+                        ASSERT_TRUE(score);
+                        EXPECT_LE(score->top, above + 0.5f) << row->path();
+                        above = score->bottom;
+                    }
+                });
+            }
+    }
+}
+
+// Every dialog and the share notice, in every language: titles, bodies and captions stay in their frames,
+// and no words are left in English.
+TEST(DesktopPluginTest, EveryDialogFitsItsFrameInEveryLanguage) {
+    struct Case {
+        const char* method;
+        std::vector<NativeArg> args;
+        const char* title;  // in English
+    };
+    const Case cases[] = {
+        {"showWallAd", {}, "More games"},
+        {"showReviewPopup", {}, "Enjoying Tower Test?"},
+        {"showOptionalAdRank", {}, "Advertisement"},
+        {"_ShowMovieAd", {}, "Rewarded video"},
+    };
+    for (const Case& c : cases) {
+        for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant"}) {
+            for (eng::Screen screen : {eng::Screen{640, 1136}, eng::Screen{1536, 2048}}) {
+                SCOPED_TRACE(std::string(c.method) + " in " + language + " at " +
+                             std::to_string(screen.width));
+                DesktopRun run(DesktopPlugin::AdMode::Watch);
+                run.engine_.platform().systemLanguage = language;
+                eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
+                eng::setScreenSize(run.engine_, screen);
+                std::string error;
+                auto renderer = eng::RenderModule::headless(run.engine_, error);
+                ASSERT_TRUE(renderer) << error;
+                run.engine_.addModule(renderer);
+                run.finishPlays(DesktopPlugin::kReviewMinimumPlays);
+                run.bridge().call(c.method, c.args);
+                run.frames(2);
+                eng::SceneObject* dialog = run.overlay("Dialog");
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(run.text("Dialog/Title") == c.title, std::string(language) == "en")
+                    << run.text("Dialog/Title");
+                std::optional<Box> frame = boxOf(*dialog);
+                ASSERT_TRUE(frame);
+                std::optional<Box> body = boxOf(*run.overlay("Dialog/Body"));
+                ASSERT_TRUE(body);
+                int labels = 0;
+                forEachBelow(*dialog, [&](eng::SceneObject& o) {
+                    if (!o.getComponent<eng::Label>()) return;
+                    labels++;
+                    std::optional<Box> b = boxOf(o);
+                    ASSERT_TRUE(b) << o.path() << " has no size: it was not drawn";
+                    EXPECT_TRUE(b->inside(*frame)) << o.path() << " " << *b << " leaves the frame " << *frame;
+                    if (o.name() == "Caption")
+                        EXPECT_GT(body->bottom, b->top) << o.path() << " runs into the body";
+                });
+                EXPECT_GE(labels, 3);
+            }
         }
+    }
+    for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(std::string("the share notice in ") + language);
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        run.engine_.platform().systemLanguage = language;
+        eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
+        eng::setScreenSize(run.engine_, eng::Screen{640, 1136});
+        std::string error;
+        auto renderer = eng::RenderModule::headless(run.engine_, error);
+        ASSERT_TRUE(renderer) << error;
+        run.engine_.addModule(renderer);
+        run.bridge().call("launchTwitterWithMessage", {std::string("hello")});
+        run.frames(2);
+        EXPECT_EQ(run.notice() == "The share page is open in your browser.", std::string(language) == "en")
+            << run.notice();
+        eng::SceneObject* text = run.engine_.find(std::string(DesktopOverlay::kNoticeObjectName) + "/Text");
+        eng::SceneObject* noticeFrame =
+            run.engine_.find(std::string(DesktopOverlay::kNoticeObjectName) + "/Frame");
+        ASSERT_TRUE(text && noticeFrame);
+        std::optional<Box> t = boxOf(*text), f = boxOf(*noticeFrame);
+        ASSERT_TRUE(t && f);
+        EXPECT_TRUE(t->inside(*f)) << *t << " leaves " << *f;
     }
 }
 
