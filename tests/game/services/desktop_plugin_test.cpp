@@ -939,8 +939,9 @@ TEST(DesktopPluginTest, EveryDialogFitsItsFrameInEveryLanguage) {
                     std::optional<Box> b = boxOf(o);
                     ASSERT_TRUE(b) << o.path() << " has no size: it was not drawn";
                     EXPECT_TRUE(b->inside(*frame)) << o.path() << " " << *b << " leaves the frame " << *frame;
-                    if (o.name() == "Caption")
+                    if (o.name() == "Caption") {
                         EXPECT_GT(body->bottom, b->top) << o.path() << " runs into the body";
+                    }
                 });
                 EXPECT_GE(labels, 3);
             }
@@ -956,9 +957,13 @@ TEST(DesktopPluginTest, EveryDialogFitsItsFrameInEveryLanguage) {
         auto renderer = eng::RenderModule::headless(run.engine_, error);
         ASSERT_TRUE(renderer) << error;
         run.engine_.addModule(renderer);
-        run.bridge().call("launchTwitterWithMessage", {std::string("hello")});
+        // The longest notice: no browser, no clipboard, and the picture kept.
+        run.engine_.platform().openUrl = [](const std::string&) { return false; };
+        auto picture = run.dir_.write("Screenshot.png", "not really a png");
+        run.bridge().call("launchTwitterWithImage", {"hello", picture.string()});
         run.frames(2);
-        EXPECT_EQ(run.notice() == "The share page is open in your browser.", std::string(language) == "en")
+        EXPECT_EQ(run.notice().starts_with("No browser could open the share page,"),
+                  std::string(language) == "en")
             << run.notice();
         eng::SceneObject* text = run.engine_.find(std::string(DesktopOverlay::kNoticeObjectName) + "/Text");
         eng::SceneObject* noticeFrame =
