@@ -11,6 +11,7 @@
 #include "engine/platform/screen_size.h"
 #include "engine/ui/button.h"
 #include "engine/ui/click_area.h"
+#include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
@@ -22,6 +23,7 @@
 #include "game/data/settings/project_setting.h"
 #include "game/data/user/user_data.h"
 #include "game/services/native_module.h"
+#include "game/tower/tile_sprite.h"
 #include "tests/game/layout/screen_elements.h"
 #include "tests/game/tower/tower_play_support.h"
 #include "tests/support/temp_dir.h"
@@ -235,6 +237,74 @@ INSTANTIATE_TEST_SUITE_P(ScenesAndScreens, ScreenFit,
                              return std::string(kStates[std::get<0>(info.param)].name) + "_" +
                                     kDevices[std::get<1>(info.param)].name;
                          });
+
+class CountdownPlace : public TowerPlayRun, public ::testing::WithParamInterface<int> {};
+
+// The last seconds' big digit has a place of its own: over a whole pulse (it swells to four times
+// its size) it stays on the screen, clear of the timer and the other counters, and beside the
+// tower's column, so it never hides the character or the blocks a player taps.
+TEST_P(CountdownPlace, TheBigDigitCoversNeitherTheTimerNorTheCountersNorTheTower) {
+    const Device& device = kDevices[GetParam()];
+    SCOPED_TRACE(device.name);
+    eng::setScreenSize(engine(), {device.width, device.height});
+    engine().platform().deviceModel = device.model;
+    startPlay(30, 0);
+    if (HasFatalFailure()) return;
+    Game& g = *game();
+    ASSERT_TRUE(g.gameCamera && g._timeAttackEffectLabel);
+
+    // The column: every block of the tower as the tower camera shows it.
+    const eng::Screen screen = engine().screen();
+    float columnLeft = 1e9f, columnRight = -1e9f;
+    std::vector<TileSprite*> blocks;
+    g.object().getComponentsInChildren(blocks);
+    for (const TileSprite* block : blocks) {
+        const auto* d = block->object().getComponent<eng::Drawable>();
+        ScreenRect r;
+        if (!d || !block->object().activeInHierarchy() || !screenRectOf(*d, *g.gameCamera, screen, r))
+            continue;
+        columnLeft = std::min(columnLeft, r.x0);
+        columnRight = std::max(columnRight, r.x1);
+    }
+    ASSERT_LT(columnLeft, columnRight) << "the tower shows no block";
+
+    g._isShouldStartCounting = true;
+    g._timeCount = 5.6f;
+    const std::string digit = "Canvas/TimeEffect";
+    ScreenRect reach;
+    bool seen = false;
+    std::vector<std::string> covered;
+    // One pulse is a second; a second and a half takes in the largest swell.
+    for (int frame = 0; frame < 90; frame++) {
+        frames(1);
+        for (const ScreenElement& e : visibleUiElements(engine())) {
+            if (e.path != digit) continue;
+            reach = seen ? ScreenRect{std::min(reach.x0, e.rect.x0), std::min(reach.y0, e.rect.y0),
+                                      std::max(reach.x1, e.rect.x1), std::max(reach.y1, e.rect.y1)}
+                         : e.rect;
+            seen = true;
+        }
+    }
+    ASSERT_TRUE(seen) << "the big digit never showed";
+    EXPECT_GT(reach.height(),
+              3 * engine().find(digit)->getComponent<eng::Label>()->size().y * device.height / 1136.0f * 0.9f)
+        << "the digit did not swell";
+    const float w = static_cast<float>(device.width), h = static_cast<float>(device.height);
+    EXPECT_TRUE(reach.x0 >= 0 && reach.y0 >= 0 && reach.x1 <= w && reach.y1 <= h) << reach.text();
+    for (const ScreenElement& e : visibleUiElements(engine())) {
+        const bool counter = e.path.rfind("Canvas/TimeLabel", 0) == 0 ||
+                             e.path.rfind("Canvas/Pause", 0) == 0 || e.path.rfind("Canvas/Score", 0) == 0 ||
+                             e.path.rfind("Canvas/CoinHud", 0) == 0;
+        if (counter && reach.overlaps(e.rect)) covered.push_back(e.text());
+    }
+    EXPECT_TRUE(covered.empty()) << "the digit's pulse " << reach.text() << " covers:" << listed(covered);
+    EXPECT_TRUE(reach.x1 <= columnLeft || reach.x0 >= columnRight)
+        << "the digit's pulse " << reach.text() << " reaches over the tower's column, " << columnLeft
+        << " to " << columnRight;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CountdownPlace, ::testing::Range(0, static_cast<int>(std::size(kDevices))),
+                         [](const ::testing::TestParamInfo<int>& info) { return kDevices[info.param].name; });
 
 // A screen twice the reference's width: the reference keeps its scale, so one unit is one pixel
 // and the interface's origin is the screen's centre (640, 568).
