@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game/data/prefs/prefs_utility.h"
 #include "game/data/settings/cache_data.h"
 #include "game/data/user/user_data.h"
+#include "tests/game/layout/screen_elements.h"
 #include "tests/game/tower/tower_play_support.h"
 
 namespace st::test {
@@ -69,6 +71,74 @@ TEST_F(HelpCardAndRow, TheResultsLowerRowIsEvenlySpacedAndCentredOverTheButtonsS
         for (size_t i = 1; i < xs.size(); ++i)
             EXPECT_FLOAT_EQ(xs[i] - xs[i - 1], 150.0f) << "stage " << c.stage;
     }
+}
+
+// Every card's words and buttons stay inside its stitched seam (the panel picture's dashed line, 14
+// pixels in from its top and sides and 22 from its bottom lip), in every language: only the ribbon,
+// which is drawn across the card's top edge, may leave it.
+TEST_F(HelpCardAndRow, EveryCardsWordsAndButtonsStayInsideItsSeam) {
+    struct Card {
+        const char* scene;
+        const char* root;
+    };
+    const Card cards[] = {
+        {"Game", "Canvas/Help"},
+        {"Game", "Canvas/ContinuePopup"},
+        {"Game", "Canvas/FirstClearPopup"},
+        {"Game", "Canvas/FirstClearAfterVideoPopup"},
+        {"Game", "Canvas/PausePanel"},
+        {"Game", "Canvas/PausePanelMission"},
+        {"Result", "Canvas/BonusCoinPopup"},
+        {"Result", "Canvas/GetCoinSuccessPopup"},
+        {"Collection", "Canvas/Popup"},
+        {"Title", "Canvas/HelpPanel"},
+    };
+    std::vector<std::string> outside;
+    for (const char* language : {"ja", "en", "zh-Hans", "zh-Hant"}) {
+        for (const Card& card : cards) {
+            const std::string where = std::string(card.scene) + " " + card.root + " in " + language;
+            SCOPED_TRACE(where);
+            engine().platform().systemLanguage = language;
+            if (std::string(card.scene) == "Game")
+                startPlay(0, 0);
+            else if (!engine().find("MainManager"))
+                start(card.scene);
+            else
+                ASSERT_EQ(engine().loadSceneNow(card.scene), "");
+            if (HasFatalFailure()) return;
+            eng::SceneObject* root = engine().find(card.root);
+            ASSERT_NE(root, nullptr);
+            root->setActive(true);
+            for (eng::SceneObject* part : root->children())
+                if (part->name() == "Frame" || part->name() == "Text") part->setActive(true);
+            frames(60);
+            const std::vector<ScreenElement> shown = visibleUiElements(engine());
+            const std::string prefix = std::string(card.root) + "/";
+            auto frame = std::find_if(shown.begin(), shown.end(),
+                                      [&](const ScreenElement& e) { return e.path == prefix + "Frame"; });
+            ASSERT_NE(frame, shown.end()) << "the card's frame is not shown";
+            const auto* sprite = frame->object->getComponent<eng::Sprite>();
+            ASSERT_TRUE(sprite && sprite->frame());
+            // Pixels of the picture to pixels of the screen, per axis: a card may be drawn taller.
+            const float sx = frame->rect.width() / sprite->frame()->size.x;
+            const float sy = frame->rect.height() / sprite->frame()->size.y;
+            const ScreenRect seam{frame->rect.x0 + 14 * sx, frame->rect.y0 + 14 * sy,
+                                  frame->rect.x1 - 14 * sx, frame->rect.y1 - 22 * sy};
+            for (const ScreenElement& e : shown) {
+                if (e.path.rfind(prefix, 0) != 0 || e.path == prefix + "Frame" || e.path == prefix + "Dim" ||
+                    e.path.rfind(prefix + "Ribbon", 0) == 0)
+                    continue;
+                const ScreenRect r = e.rect;
+                const float slack = 1;
+                if (r.x0 < seam.x0 - slack || r.y0 < seam.y0 - slack || r.x1 > seam.x1 + slack ||
+                    r.y1 > seam.y1 + slack)
+                    outside.push_back(where + ": " + e.text() + " outside the seam " + seam.text());
+            }
+        }
+    }
+    std::string list;
+    for (const std::string& o : outside) list += "\n  " + o;
+    EXPECT_TRUE(outside.empty()) << outside.size() << " part(s) of cards run over their seam:" << list;
 }
 
 }  // namespace
