@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -24,6 +27,18 @@ public:
     bool hovering() const { return hovering_; }
     /// Key names are lower case: "space", "escape", "m", "return", "f11", ...
     bool keyPressedThisFrame(const std::string& key) const { return keys_.count(key) > 0; }
+    /// The player asked to go back in this frame: a key of kBackKeys, what a phone's back button is
+    /// on a desktop (the window names SDL's Android back key "back"). The game decides what back
+    /// means on the screen it shows.
+    bool backRequested() const { return anyKeyOf(kBackKeys); }
+    /// The player asked to pause or resume a play in this frame (kPauseKeys).
+    bool pauseRequested() const { return anyKeyOf(kPauseKeys); }
+    /// The player asked to switch full screen on or off in this frame: F11 (the window also
+    /// presses "f11" for Alt+Enter, so a recording replays it). The runner switches a window.
+    bool fullscreenRequested() const { return anyKeyOf(kFullscreenKeys); }
+    static constexpr std::string_view kBackKeys[] = {"escape", "backspace", "back"};
+    static constexpr std::string_view kPauseKeys[] = {"p"};
+    static constexpr std::string_view kFullscreenKeys[] = {"f11"};
     /// Every key pressed in this frame, for recording.
     const std::set<std::string>& keysThisFrame() const { return keys_; }
 
@@ -50,6 +65,12 @@ public:
     }
 
 private:
+    template <std::size_t N>
+    bool anyKeyOf(const std::string_view (&names)[N]) const {
+        return std::any_of(std::begin(names), std::end(names),
+                           [this](std::string_view n) { return keys_.count(std::string(n)) > 0; });
+    }
+
     bool pressed_ = false;
     bool released_ = false;
     bool held_ = false;

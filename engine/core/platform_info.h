@@ -24,12 +24,25 @@ struct PlatformInfo {
     /// shell. Returns false when no opener is available.
     std::function<bool(const std::string&)> openUrl;
 
+    /// Opens an address as openUrl does and later, on the main loop before a frame, tells `done`
+    /// whether it opened: false when the opener failed (no browser would start), true when it
+    /// succeeded or is still running after a few seconds (a browser in the foreground). `done` may
+    /// run before this returns. Unset without a window.
+    std::function<void(const std::string&, std::function<void(bool)>)> openUrlThen;
+
     /// Puts UTF-8 text on the system clipboard. Unset without one (headless runs); false when
     /// the clipboard refused it.
     std::function<bool(const std::string&)> copyText;
 
     /// openUrl, or false when there is no opener.
     bool tryOpenUrl(const std::string& address) const { return openUrl && openUrl(address); }
+    /// openUrlThen; without it openUrl's answer at once, and false when there is no opener.
+    void tryOpenUrlThen(const std::string& address, std::function<void(bool)> done) const {
+        if (openUrlThen)
+            openUrlThen(address, std::move(done));
+        else
+            done(tryOpenUrl(address));
+    }
     /// copyText, or false when there is no clipboard.
     bool tryCopyText(const std::string& text) const { return copyText && copyText(text); }
 };

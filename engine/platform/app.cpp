@@ -424,6 +424,7 @@ bool Run::frame() {
         (status == ScriptRunner::Status::Finished && !options.frames && !windowed))
         return false;
     if (autoplay) autoplay->beforeFrame(engine);
+    if (windowed && engine.input().fullscreenRequested()) window.toggleFullscreen(engine);
     // What reaches the engine after every source has acted is what a replay must give it.
     if (recorder) recorder->recordFrame(engine.input(), engine.screen());
     frameTimer->begin();

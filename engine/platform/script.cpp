@@ -62,8 +62,8 @@ std::optional<double> parseDecimal(std::string_view text) {
 }
 
 bool isKeyName(std::string_view key) {
-    static constexpr std::string_view kNamed[] = {"space", "escape", "return", "backspace", "tab",
-                                                  "left",  "right",  "up",     "down"};
+    static constexpr std::string_view kNamed[] = {"space", "escape", "return", "backspace", "back",
+                                                  "tab",   "left",   "right",  "up",        "down"};
     if (std::find(std::begin(kNamed), std::end(kNamed), key) != std::end(kNamed)) return true;
     if (key.size() == 1) return (key[0] >= 'a' && key[0] <= 'z') || isDigit(key[0]);
     if (key.size() >= 2 && key[0] == 'f') {
@@ -102,7 +102,8 @@ constexpr CommandInfo kCommands[] = {
     {"tap-object", Kind::TapObject, "tap-object expects an object name or a path like Parent/Child"},
     {"wait-for", Kind::WaitFor, "wait-for expects an object name or a path like Parent/Child"},
     {"key", Kind::Key,
-     "key expects one key name (space, escape, return, backspace, tab, left, right, up, down, a-z, 0-9, "
+     "key expects one key name (space, escape, return, backspace, back, tab, left, right, up, down, a-z, "
+     "0-9, "
      "f1-f12)"},
     {"background", Kind::Background, "background takes no arguments"},
     {"foreground", Kind::Foreground, "foreground takes no arguments"},

@@ -14,6 +14,8 @@ namespace eng {
 namespace {
 
 std::string keyName(SDL_Keycode key) {
+    // SDL calls the phone's back key "AC Back"; scripts and Input::kBackKeys call it "back".
+    if (key == SDLK_AC_BACK) return "back";
     std::string name = SDL_GetKeyName(key);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     return name;
@@ -49,6 +51,9 @@ void Window::attach(Engine& engine) {
     engine.platform().openUrl = [](const std::string& url) {
         return canOpenUrls() && SDL_OpenURL(url.c_str()) == 0;
     };
+    engine.platform().openUrlThen = [this](const std::string& url, std::function<void(bool)> done) {
+        startOpening(url, std::move(done));
+    };
     engine.platform().copyText = [](const std::string& text) {
         return SDL_SetClipboardText(text.c_str()) == 0;
     };
@@ -67,11 +72,14 @@ Vec2 Window::toPixels(float x, float y) const {
     return {x * pw / ww, y * ph / wh};
 }
 
-void Window::toggleFullscreen() {
+void Window::toggleFullscreen(Engine& engine) {
     if (!window_) return;
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) placeForFullscreen(true);
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    if (full) placeForFullscreen(false);
+    updateScreen(engine);
 }
 
 void Window::handle(const SDL_Event& e, Engine& engine) {
@@ -98,10 +106,8 @@ void Window::handle(const SDL_Event& e, Engine& engine) {
             if (e.key.repeat) break;
             SDL_Keycode key = e.key.keysym.sym;
             bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
-            if (key == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
-                toggleFullscreen();
-                break;
-            }
+            // Alt+Enter is F11's twin: the runner switches on the key, whatever gave it.
+            if (enter && (e.key.keysym.mod & KMOD_ALT)) key = SDLK_F11;
             if (std::string name = keyName(key); !name.empty()) input.pressKey(name);
             break;
         }
@@ -154,6 +160,7 @@ Vec2 Window::fingerPixels(float x, float y, Engine& engine) const {
 bool Window::pumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, engine);
+    pollOpeners();
     updateScreen(engine);
     // Minimising also takes the focus: whatever the mix of events, one pause and one resume.
     bool paused = minimised_ || !focused_ || background_;

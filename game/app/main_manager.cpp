@@ -5,6 +5,7 @@
 #include "game/data/util/scene_object_extension.h"
 #include "game/frame/scene_navigator.h"
 #include "game/screens/save_notice.h"
+#include "game/screens/screen_keys.h"
 #include "game/services/ad_manager.h"
 #include "game/services/common_native_manager.h"
 #include "game/services/ranking_manager.h"
@@ -58,6 +59,7 @@ void MainManager::Init() {
 
     // Here rather than as a child: it makes its banner only when a save fails.
     object().addComponent<SaveNotice>();
+    object().addComponent<ScreenKeys>();
 }
 
 void MainManager::onAppPause(bool pauseStatus) {

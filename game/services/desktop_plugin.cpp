@@ -358,8 +358,22 @@ void DesktopPlugin::share(const std::string& text, const std::string& imagePath)
     std::string keptPicture = keepShare(text, imagePath);
     std::string address = shareAddress(text);
     eng::Engine* engine = eng::Engine::current();
+    auto answered = [this, alive = std::weak_ptr<char>(alive_), text, keptPicture, address](bool opened) {
+        if (!alive.expired()) tellShare(opened, text, keptPicture, address);
+    };
+    if (!engine) {
+        answered(false);
+        return;
+    }
+    // The notice waits for the opener's answer: a browser that would not start is no success.
+    engine->platform().tryOpenUrlThen(address, answered);
+}
+
+void DesktopPlugin::tellShare(bool opened, const std::string& text, const std::string& keptPicture,
+                              const std::string& address) {
+    eng::Engine* engine = eng::Engine::current();
     std::string notice;
-    if (engine && engine->platform().tryOpenUrl(address)) {
+    if (opened) {
         notice = say("The share page is open in your browser.");
     } else {
         eng::Log::warning("desktop plug-in: no browser to open " + address);

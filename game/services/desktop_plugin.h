@@ -101,6 +101,9 @@ private:
     void showInterstitial();
     void openPage(const std::string& address, const char* what);
     void share(const std::string& text, const std::string& imagePath);
+    /// The notice once the browser answered: open, or the text on the clipboard instead.
+    void tellShare(bool opened, const std::string& text, const std::string& keptPicture,
+                   const std::string& address);
     /// Keeps a shared picture and its text in the data folder's Shares, where the player can find
     /// them; the kept picture's name there, or "" when none was kept. Not in a browser, whose data
     /// folder the player cannot open (desktop_plugin_desktop.cpp, desktop_plugin_web.cpp).
@@ -148,6 +151,9 @@ private:
     bool reviewRated_ = false;
     int reviewDeclines_ = 0;
     int reviewPlays_ = 0;  // finished plays seen, up to kReviewMinimumPlays
+
+    // Watched by answers that come after the plug-in is gone (a browser still starting at the end).
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace st

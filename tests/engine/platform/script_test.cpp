@@ -91,6 +91,7 @@ TEST(ScriptTest, AcceptsValuesAtTheEdges) {
         {"key f12", Kind::Key, 0, 0, "f12"},
         {"key Return", Kind::Key, 0, 0, "return"},
         {"key backspace", Kind::Key, 0, 0, "backspace"},
+        {"key Back", Kind::Key, 0, 0, "back"},
         {"tap-object Retry", Kind::TapObject, 0, 0, "Retry"},
         {"tap-object  A/B/C  ", Kind::TapObject, 0, 0, "A/B/C"},
         {"wait-for Canvas/Retry", Kind::WaitFor, 0, 0, "Canvas/Retry"},

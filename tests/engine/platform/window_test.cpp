@@ -366,13 +366,35 @@ TEST_F(WindowEventsTest, KeysMouseAndOneFingerBecomeInput) {
     push(keyDown(SDLK_SPACE));
     push(keyDown(SDLK_m));
     push(keyDown(SDLK_ESCAPE));
-    push(keyDown(SDLK_F11));                // toggles fullscreen, not a game key
-    push(keyDown(SDLK_RETURN, KMOD_LALT));  // so does Alt+Enter
+    push(keyDown(SDLK_RETURN, KMOD_LALT));  // F11's twin: the runner toggles fullscreen on "f11"
     window.pumpEvents(engine);
-    for (const char* key : {"space", "m", "escape"}) EXPECT_TRUE(in.keyPressedThisFrame(key)) << key;
-    EXPECT_FALSE(in.keyPressedThisFrame("f11"));
+    for (const char* key : {"space", "m", "escape", "f11"}) EXPECT_TRUE(in.keyPressedThisFrame(key)) << key;
     EXPECT_FALSE(in.keyPressedThisFrame("return"));
+    EXPECT_TRUE(in.fullscreenRequested());
     in.endFrame();
+
+    // What asks to go back, pause or switch full screen, and what does not.
+    struct KeyCase {
+        SDL_Keycode key;
+        Uint16 mod;
+        bool back, pause, fullscreen;
+    };
+    const KeyCase keys[] = {
+        {SDLK_ESCAPE, 0, true, false, false},  {SDLK_BACKSPACE, 0, true, false, false},
+        {SDLK_AC_BACK, 0, true, false, false}, {SDLK_p, 0, false, true, false},
+        {SDLK_F11, 0, false, false, true},     {SDLK_RETURN, KMOD_RALT, false, false, true},
+        {SDLK_RETURN, 0, false, false, false}, {SDLK_DELETE, 0, false, false, false},
+        {SDLK_o, 0, false, false, false},
+    };
+    for (const KeyCase& k : keys) {
+        SCOPED_TRACE(SDL_GetKeyName(k.key));
+        push(keyDown(k.key, k.mod));
+        window.pumpEvents(engine);
+        EXPECT_EQ(in.backRequested(), k.back);
+        EXPECT_EQ(in.pauseRequested(), k.pause);
+        EXPECT_EQ(in.fullscreenRequested(), k.fullscreen);
+        in.endFrame();
+    }
 
     push(mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
     window.pumpEvents(engine);
@@ -440,6 +462,56 @@ TEST(WindowOpenerTest, AnAddressCountsAsOpenedOnlyWhenTheDesktopHasAnOpener) {
         EXPECT_TRUE(engine.platform().copyText) << "a window run has a clipboard";
     }
     setenv("PATH", saved.c_str(), 1);
+}
+
+// The game hears the opener's exit: a browser that would not start is not reported as opened.
+TEST(WindowOpenerTest, TheAnswerIsTheOpenersExitAndTheAddressReachesItWhole) {
+    test::TempDir dir;
+    const char* before = std::getenv("PATH");
+    std::string saved = before ? before : "";
+    const std::string address = "https://example.com/?text=a b;$(touch x)&c='d'";
+    struct Case {
+        const char* name;
+        const char* exitCode;  // of the opener; null: no opener on the path
+        bool opened;
+    };
+    const Case cases[] = {
+        {"no opener", nullptr, false},
+        {"a browser started", "0", true},
+        {"no browser would start", "3", false},
+        {"the opener failed", "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path bin = dir / c.name;
+        std::filesystem::create_directories(bin);
+        if (c.exitCode) {
+            dir.write(std::string(c.name) + "/xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" +
+                                                             (bin / "got").string() + "'\nexit " +
+                                                             c.exitCode + "\n");
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+        eng::test::TestEngine engine;
+        Window window;
+        window.attach(engine);
+        std::vector<bool> answers;
+        engine.platform().tryOpenUrlThen(address, [&](bool opened) { answers.push_back(opened); });
+        // A few seconds at most: the fake opener exits at once.
+        for (int i = 0; i < 500 && answers.empty(); i++) {
+            window.pumpEvents(engine);
+            if (answers.empty()) SDL_Delay(10);
+        }
+        setenv("PATH", saved.c_str(), 1);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], c.opened);
+        if (c.exitCode) {
+            EXPECT_EQ(readText(bin / "got"), "1|" + address);
+        }
+        window.pumpEvents(engine);
+        EXPECT_EQ(answers.size(), 1u) << "answered once";
+    }
+    EXPECT_FALSE(std::filesystem::exists("x"));
 }
 
 }  // namespace

@@ -1081,6 +1081,45 @@ TEST(DesktopPluginTest, AShareTellsThePlayerWhatHappenedAndCopiesTheTextWithoutA
               "The share page is open in your browser.\nThe picture is kept as Shares/share-1.png.");
 }
 
+// The browser's answer may come frames later; until it does the notice claims nothing, and a
+// browser that would not start leaves the text on the clipboard.
+TEST(DesktopPluginTest, AShareNoticeWaitsForTheBrowsersAnswer) {
+    struct Case {
+        bool opened;
+        const char* notice;
+        std::vector<std::string> copied;
+    };
+    const std::string text = "Score 12 #StackTumble";
+    const Case cases[] = {
+        {true, "The share page is open in your browser.", {}},
+        {false, "No browser could open the share page.\nThe text is copied to the clipboard.", {text}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened ? "opened" : "refused");
+        DesktopRun run(DesktopPlugin::AdMode::Watch);
+        std::function<void(bool)> answer;
+        std::vector<std::string> asked, copied;
+        run.engine_.platform().openUrlThen = [&](const std::string& url, std::function<void(bool)> done) {
+            asked.push_back(url);
+            answer = std::move(done);
+        };
+        run.engine_.platform().copyText = [&](const std::string& t) {
+            copied.push_back(t);
+            return true;
+        };
+        run.bridge().call("launchTwitterWithMessage", {text});
+        run.frames(30);
+        EXPECT_EQ(asked, std::vector<std::string>{DesktopPlugin::shareAddress(text)});
+        EXPECT_EQ(run.engine_.find(DesktopOverlay::kNoticeObjectName), nullptr)
+            << "no word before the answer";
+        ASSERT_TRUE(answer);
+        answer(c.opened);
+        run.frames(1);
+        EXPECT_EQ(run.notice(), c.notice);
+        EXPECT_EQ(copied, c.copied);
+    }
+}
+
 TEST(PercentEncodingTest, BrokenEscapesDoNotDecode) {
     for (const char* bad : {"%", "abc%4", "%G1", "%1g", "x%%"})
         EXPECT_EQ(percentDecode(bad), std::nullopt) << bad;
