@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/tower.h"
@@ -14,8 +15,16 @@ void EngineFrame(benchmark::State& state) {
     TowerScene tower(boxes, allowSleep);
     tower.renderer->setDrawEveryFrame(state.range(2) != 0);
     if (allowSleep && !tower.settle()) state.SkipWithError("the tower never fell asleep");
-    if (!allowSleep)
+    if (!allowSleep) {
         for (int i = 0; i < 120; i++) tower.engine->frame(1.0f / 60);
+        // The awake figures are only worth something if the tower is awake.
+        if (tower.awakeBodies() != boxes) {
+            state.SkipWithError(("only " + std::to_string(tower.awakeBodies()) + " of " +
+                                 std::to_string(boxes) + " bodies awake with sleeping off")
+                                    .c_str());
+            return;
+        }
+    }
     for (auto _ : state) tower.engine->frame(1.0f / 60);
     state.counters["awake"] = tower.awakeBodies();
 }
