@@ -200,6 +200,11 @@ void TowerPlayMemory(benchmark::State& state) {
         AutoplayedGame run(11);
         run.renderer->setDrawEveryFrame(state.range(1) != 0);
         long afterMinute = 0, peak = 0;
+        // Drawn, each picture is read the first time something shows it: the capsule machine's
+        // atlas only on the first errand there, minutes in. The growth that counts is the one after
+        // the last new picture.
+        long lastPictureFrame = 0, afterLastPicture = 0, peakAfterLastPicture = 0;
+        long picturesSoFar = eng::GpuTexture::readCount();
         int plays = 0;
         run.engine->sceneLoaded().subscribe([&plays](eng::Scene& scene, eng::LoadMode) {
             if (scene.name() == "Game") plays++;
@@ -208,10 +213,19 @@ void TowerPlayMemory(benchmark::State& state) {
             run.frame();
             if (i == 3600) afterMinute = residentKb();
             if (i > 3600 && i % 1000 == 0) peak = std::max(peak, residentKb());
+            if (eng::GpuTexture::readCount() != picturesSoFar) {
+                picturesSoFar = eng::GpuTexture::readCount();
+                lastPictureFrame = i;
+                afterLastPicture = peakAfterLastPicture = residentKb();
+            } else if (i % 1000 == 0) {
+                peakAfterLastPicture = std::max(peakAfterLastPicture, residentKb());
+            }
         }
         state.counters["rss_after_1min_MB"] = afterMinute / 1024.0;
         state.counters["rss_peak_later_MB"] = peak / 1024.0;
         state.counters["growth_MB"] = (peak - afterMinute) / 1024.0;
+        state.counters["last_new_picture_frame"] = static_cast<double>(lastPictureFrame);
+        state.counters["growth_after_last_picture_MB"] = (peakAfterLastPicture - afterLastPicture) / 1024.0;
         state.counters["taps"] = static_cast<double>(run.player.taps());
         state.counters["plays"] = plays;
         int atlasFiles = 0, atlasReads = 0, clipFiles = 0, clipReads = 0, most = 0;

@@ -58,23 +58,33 @@ void TurnCache::evictFor(std::size_t bytes) {
 
 bool TurnCache::make(Entry& entry, const GpuTexture& texture, const int src[4], const float dst[4],
                      double angle, const float centre[2], int flip) {
-    // A square about the pivot that holds the turned quad whatever the angle, with room for the
-    // smoothed edge.
+    // The box of the quad turned about the pivot (either way round, so that it holds whichever way
+    // SDL turns), with room for the smoothed edge: every pixel of the copy is blended each time it
+    // is drawn.
     const float w = static_cast<float>(static_cast<int>(dst[2])),
                 h = static_cast<float>(static_cast<int>(dst[3]));
-    float radius = 0;
-    for (float x : {0.0f, w})
-        for (float y : {0.0f, h}) radius = std::max(radius, std::hypot(x - centre[0], y - centre[1]));
-    const int side = static_cast<int>(std::ceil(2 * radius)) + 6;
-    const std::size_t bytes = static_cast<std::size_t>(side) * side * 4;
+    const double rad = angle * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (double turn : {sn, -sn})
+        for (float x : {0.0f, w})
+            for (float y : {0.0f, h}) {
+                const double dx = x - centre[0], dy = y - centre[1];
+                const double rx = dx * cs - dy * turn, ry = dx * turn + dy * cs;
+                minX = std::min(minX, rx), maxX = std::max(maxX, rx);
+                minY = std::min(minY, ry), maxY = std::max(maxY, ry);
+            }
+    constexpr int kMargin = 3;
+    const int width = static_cast<int>(std::ceil(maxX - minX)) + 2 * kMargin + 1;
+    const int height = static_cast<int>(std::ceil(maxY - minY)) + 2 * kMargin + 1;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
     if (bytes > kMostBytes / 4) return false;
     evictFor(bytes);
     // Where the quad's own rectangle starts in the copy, in whole pixels so that the copy is the
     // direct one moved by whole pixels.
-    const int px = static_cast<int>(std::ceil(radius + 3 - centre[0]));
-    const int py = static_cast<int>(std::ceil(radius + 3 - centre[1]));
+    const int px = static_cast<int>(std::ceil(kMargin - minX - centre[0]));
+    const int py = static_cast<int>(std::ceil(kMargin - minY - centre[1]));
     SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!copy) return false;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     Uint8 r, g, b, a, dr, dg, db, da;
@@ -113,7 +123,8 @@ bool TurnCache::make(Entry& entry, const GpuTexture& texture, const int src[4], 
     }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     entry.copy = copy;
-    entry.width = entry.height = side;
+    entry.width = width;
+    entry.height = height;
     entry.offsetX = -px;
     entry.offsetY = -py;
     bytes_ += bytes;
