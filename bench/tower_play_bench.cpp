@@ -30,6 +30,7 @@
 #include "game/data/user/user_data.h"
 #include "game/tower/game.h"
 #include "game/tower/game_manager.h"
+#include "game/tower/sky_phase.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 
@@ -140,7 +141,7 @@ long residentKb() {
 
 // A frame of an endless play at a depth, the automatic player tapping; the Box2D step apart. With
 // draw:1 every frame is drawn, as in a window (headless, into the renderer's own target).
-void TowerPlayFrame(benchmark::State& state) {
+void measurePlayFrames(benchmark::State& state, bool drawn, bool night) {
     AutoplayedGame run(7);
     if (!run.renderer) {
         state.SkipWithError("no renderer");
@@ -151,7 +152,11 @@ void TowerPlayFrame(benchmark::State& state) {
         state.SkipWithError("the play did not reach that depth");
         return;
     }
-    run.renderer->setDrawEveryFrame(state.range(1) != 0);
+    run.renderer->setDrawEveryFrame(drawn);
+    // The sky moves on by score; the set-up scores nothing, so the night (the star field) is called.
+    if (night)
+        while (run.game() && run.game()->_currentBackgroundIndex < kSkyPhaseCount)
+            run.game()->ChangeBackground();
     for (int i = 0; i < 120; i++) {
         run.frame();
         run.keepOnTheColumn();
@@ -182,6 +187,19 @@ void TowerPlayFrame(benchmark::State& state) {
     state.counters["drawn"] = run.renderer->lastDrawStats().drawn;
     if (Game* g = run.game()) state.counters["sky"] = g->_currentBackgroundIndex;
 }
+
+void TowerPlayFrame(benchmark::State& state) { measurePlayFrames(state, state.range(1) != 0, false); }
+
+// The same drawn every frame under the night sky, whose star field covers the screen.
+void TowerPlayNightFrame(benchmark::State& state) { measurePlayFrames(state, true, true); }
+BENCHMARK(TowerPlayNightFrame)
+    ->ArgName("floors")
+    ->Arg(20)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(TowerPlayFrame)
     ->ArgNames({"floors", "draw"})
     ->ArgsProduct({{20, 200, 2000}, {0, 1}})
