@@ -30,6 +30,7 @@
 #include "game/data/user/user_data.h"
 #include "game/tower/game.h"
 #include "game/tower/game_manager.h"
+#include "game/tower/sky_phase.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 
@@ -140,7 +141,7 @@ long residentKb() {
 
 // A frame of an endless play at a depth, the automatic player tapping; the Box2D step apart. With
 // draw:1 every frame is drawn, as in a window (headless, into the renderer's own target).
-void TowerPlayFrame(benchmark::State& state) {
+void measurePlayFrames(benchmark::State& state, bool drawn, bool night) {
     AutoplayedGame run(7);
     if (!run.renderer) {
         state.SkipWithError("no renderer");
@@ -151,7 +152,11 @@ void TowerPlayFrame(benchmark::State& state) {
         state.SkipWithError("the play did not reach that depth");
         return;
     }
-    run.renderer->setDrawEveryFrame(state.range(1) != 0);
+    run.renderer->setDrawEveryFrame(drawn);
+    // The sky moves on by score; the set-up scores nothing, so the night (the star field) is called.
+    if (night)
+        while (run.game() && run.game()->_currentBackgroundIndex < kSkyPhaseCount)
+            run.game()->ChangeBackground();
     for (int i = 0; i < 120; i++) {
         run.frame();
         run.keepOnTheColumn();
@@ -182,6 +187,19 @@ void TowerPlayFrame(benchmark::State& state) {
     state.counters["drawn"] = run.renderer->lastDrawStats().drawn;
     if (Game* g = run.game()) state.counters["sky"] = g->_currentBackgroundIndex;
 }
+
+void TowerPlayFrame(benchmark::State& state) { measurePlayFrames(state, state.range(1) != 0, false); }
+
+// The same drawn every frame under the night sky, whose star field covers the screen.
+void TowerPlayNightFrame(benchmark::State& state) { measurePlayFrames(state, true, true); }
+BENCHMARK(TowerPlayNightFrame)
+    ->ArgName("floors")
+    ->Arg(20)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(TowerPlayFrame)
     ->ArgNames({"floors", "draw"})
     ->ArgsProduct({{20, 200, 2000}, {0, 1}})
@@ -200,6 +218,11 @@ void TowerPlayMemory(benchmark::State& state) {
         AutoplayedGame run(11);
         run.renderer->setDrawEveryFrame(state.range(1) != 0);
         long afterMinute = 0, peak = 0;
+        // Drawn, each picture is read the first time something shows it: the capsule machine's
+        // atlas only on the first errand there, minutes in. The growth that counts is the one after
+        // the last new picture.
+        long lastPictureFrame = 0, afterLastPicture = 0, peakAfterLastPicture = 0;
+        long picturesSoFar = eng::GpuTexture::readCount();
         int plays = 0;
         run.engine->sceneLoaded().subscribe([&plays](eng::Scene& scene, eng::LoadMode) {
             if (scene.name() == "Game") plays++;
@@ -208,10 +231,19 @@ void TowerPlayMemory(benchmark::State& state) {
             run.frame();
             if (i == 3600) afterMinute = residentKb();
             if (i > 3600 && i % 1000 == 0) peak = std::max(peak, residentKb());
+            if (eng::GpuTexture::readCount() != picturesSoFar) {
+                picturesSoFar = eng::GpuTexture::readCount();
+                lastPictureFrame = i;
+                afterLastPicture = peakAfterLastPicture = residentKb();
+            } else if (i % 1000 == 0) {
+                peakAfterLastPicture = std::max(peakAfterLastPicture, residentKb());
+            }
         }
         state.counters["rss_after_1min_MB"] = afterMinute / 1024.0;
         state.counters["rss_peak_later_MB"] = peak / 1024.0;
         state.counters["growth_MB"] = (peak - afterMinute) / 1024.0;
+        state.counters["last_new_picture_frame"] = static_cast<double>(lastPictureFrame);
+        state.counters["growth_after_last_picture_MB"] = (peakAfterLastPicture - afterLastPicture) / 1024.0;
         state.counters["taps"] = static_cast<double>(run.player.taps());
         state.counters["plays"] = plays;
         int atlasFiles = 0, atlasReads = 0, clipFiles = 0, clipReads = 0, most = 0;

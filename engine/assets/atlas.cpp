@@ -98,8 +98,24 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
             Vec2 value{v[0].get<float>(), v[1].get<float>()};
             (std::strcmp(key, "pivot") == 0 ? fr.pivot : fr.size) = value;
         }
+        if (f.contains("parts")) {
+            const auto& parts = f["parts"];
+            if (!parts.is_array()) return fail(where + "key 'parts': expected a list of [x, y, w, h]");
+            for (const auto& p : parts) {
+                if (!p.is_array() || p.size() != 4 ||
+                    !std::all_of(p.begin(), p.end(), [](const auto& v) { return v.is_number_integer(); }))
+                    return fail(where + "key 'parts': expected a list of [x, y, w, h] in whole pixels");
+                std::optional<int> px = pixelsOf(p[0]), py = pixelsOf(p[1]), pw = pixelsOf(p[2]),
+                                   ph = pixelsOf(p[3]);
+                if (!px || !py || !pw || !ph || *px < 0 || *py < 0 || *pw <= 0 || *ph <= 0 ||
+                    *px >= fr.width || *py >= fr.height || *pw > fr.width - *px || *ph > fr.height - *py)
+                    return fail(where + "a part lies outside the frame's rectangle");
+                fr.parts.push_back({*px, *py, *pw, *ph});
+            }
+        }
         for (auto it = f.begin(); it != f.end(); ++it)
-            if (it.key() != "name" && it.key() != "rect" && it.key() != "pivot" && it.key() != "size")
+            if (it.key() != "name" && it.key() != "rect" && it.key() != "pivot" && it.key() != "size" &&
+                it.key() != "parts")
                 return fail(where + "unknown key '" + it.key() + "'");
         if (!atlas->frames_.emplace(fr.name, fr).second) return fail(where + "the name is used twice");
     }

@@ -12,20 +12,28 @@
 
 namespace eng {
 
+/// A rectangle inside a frame (pixels from the frame's top left).
+struct AtlasPart {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 /// One picture of an atlas: its rectangle in the image (pixels, origin top left), its pivot
-/// (0..1 of its size, origin bottom left) and its native size in scene units.
+/// (0..1 of its size, origin bottom left) and its native size in scene units. A large picture that
+/// is mostly empty lists the parts that are not: only those are drawn (none listed: all of it).
 struct AtlasFrame {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size;
+    std::vector<AtlasPart> parts;
 };
 
 /// A PNG with a frame table:
 ///   {"kind": "atlas", "image": "Atlas_001.png",
 ///    "frames": [{"name": "main_block_1_1_1", "rect": [x, y, w, h], "pivot": [0.5, 0.5], "size": [w, h]}]}
 /// The image path is relative to the table. "pivot" defaults to the centre and "size" to the
-/// rectangle's size. The pixels are read by the renderer when first drawn.
+/// rectangle's size. A frame may list "parts": [[x, y, w, h], ...], rectangles inside its own
+/// (from its top left) outside which it is transparent. The pixels are read by the renderer when first drawn.
 class Atlas : public Asset {
 public:
     static std::shared_ptr<Atlas> fromJson(const nlohmann::json& doc, const std::filesystem::path& file,

@@ -100,9 +100,12 @@ void PhysicsWorld::startAfreshIfEmpty() {
     // contacts are solved in that order: a new scene gets a world as if the run had just begun, so a
     // play unfolds the same whatever was played before it.
     b2Vec2 gravity = world_->GetGravity();
+    const bool sleeping = world_->GetAllowSleeping();
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     world_ = std::make_unique<b2World>(gravity);
+    // A setting of the world, not of its past: whoever kept bodies awake still wants them so.
+    world_->SetAllowSleeping(sleeping);
     triggers_ = std::make_unique<TriggerTracker>();
     world_->SetContactListener(triggers_.get());
     world_->SetContactFilter(filter_.get());

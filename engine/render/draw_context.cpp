@@ -14,6 +14,7 @@
 #include "engine/render/gpu_texture.h"
 #include "engine/render/quad_clip.h"
 #include "engine/render/texture.h"
+#include "engine/render/turn_cache.h"
 
 namespace eng {
 namespace {
@@ -29,8 +30,8 @@ Uint8 toByte(float channel) {
 }  // namespace
 
 DrawContext::DrawContext(SDL_Renderer* renderer, std::shared_ptr<char> token, const Camera& camera,
-                         const Screen& screen)
-    : renderer_(renderer), token_(std::move(token)), camera_(camera), screen_(screen) {
+                         const Screen& screen, TurnCache* turns)
+    : renderer_(renderer), token_(std::move(token)), camera_(camera), screen_(screen), turns_(turns) {
     pixelsPerUnit_ = camera.size > 0 ? static_cast<float>(screen.height) / (camera.size * 2) : 0;
     centre_ = camera.object().position().xy();
 }
@@ -117,6 +118,18 @@ void DrawContext::drawQuad(const GpuTexture& texture, const SDL_Rect* source, co
     }
     if (inside) {
         SDL_FPoint pivot{origin.x - dst.x, origin.y - dst.y};
+        if (turns_) {
+            // The pivot from the scale alone, so that a block at rest keeps the same one wherever it is.
+            pivot = {-k * std::min(x0, x1), k * std::max(y0, y1)};
+            float radius = 0;
+            for (float x : {0.0f, dst.w})
+                for (float y : {0.0f, dst.h}) radius = std::max(radius, std::hypot(x - pivot.x, y - pivot.y));
+            angle = TurnCache::roundedAngle(angle, radius);
+            const int from[4] = {src.x, src.y, src.w, src.h};
+            const float to[4] = {dst.x, dst.y, dst.w, dst.h};
+            const float centre[2] = {pivot.x, pivot.y};
+            if (turns_->draw(texture, from, to, angle, centre, flip)) return;
+        }
         SDL_RenderCopyExF(renderer_, texture.get(), &src, &dst, angle, &pivot, flip);
         return;
     }
@@ -138,6 +151,51 @@ void DrawContext::drawQuad(const GpuTexture& texture, const SDL_Rect* source, co
     }
     // Geometry takes its tint from the vertices, not from the texture's colour and alpha.
     SDL_RenderGeometry(renderer_, texture.get(), vertices.data(), poly.count, indices.data(), n);
+}
+
+void DrawContext::drawParts(const GpuTexture& texture, const SDL_Rect& frame,
+                            const std::vector<AtlasPart>& parts, const SceneObject& object, Vec2 min,
+                            Vec2 max, Color color) {
+    if (parts.empty() || !texture.get() || color.a <= 0 || pixelsPerUnit_ <= 0) {
+        drawQuad(texture, &frame, object, min, max, color);
+        return;
+    }
+    Vec3 scale = object.lossyScale();
+    const float k = pixelsPerUnit_;
+    const float x0 = scale.x * min.x, x1 = scale.x * max.x, y0 = scale.y * min.y, y1 = scale.y * max.y;
+    const float w = k * (x1 - x0), h = k * (y1 - y0);
+    const double turn = std::remainder(-object.eulerAngles().z, 360.0);
+    // Only a copy of one texel a pixel, upright and not mirrored, lands texel for texel where the
+    // whole would (SDL puts a copy at its truncated corner, and the whole, cut at an edge, at the
+    // truncated corner of its first texel shown: the same pixels either way). Anything else is
+    // drawn whole.
+    if (std::fabs(w - frame.w) > 1e-3f || std::fabs(h - frame.h) > 1e-3f ||
+        !(std::fabs(turn) * kDegToRad * std::max(w, h) < 0.25)) {
+        drawQuad(texture, &frame, object, min, max, color);
+        return;
+    }
+    Vec2 origin = worldToScreen(object.position().xy());
+    const float left = origin.x + k * x0, top = origin.y - k * y1;
+    if (!std::isfinite(left) || !std::isfinite(top) || std::fabs(left) > 1e8f || std::fabs(top) > 1e8f)
+        return;
+    const float x = static_cast<float>(static_cast<long>(left)),
+                y = static_cast<float>(static_cast<long>(top));
+    SDL_SetTextureColorMod(texture.get(), toByte(color.r), toByte(color.g), toByte(color.b));
+    SDL_SetTextureAlphaMod(texture.get(), toByte(color.a));
+    const float width = static_cast<float>(screen_.width), height = static_cast<float>(screen_.height);
+    for (const AtlasPart& p : parts) {
+        const float px = x + static_cast<float>(p.x), py = y + static_cast<float>(p.y);
+        if (px >= width || py >= height || px + p.width <= 0 || py + p.height <= 0) continue;
+        ClippedRects cut = clipUpright({px, py, static_cast<float>(p.width), static_cast<float>(p.height),
+                                        frame.x + p.x, frame.y + p.y, p.width, p.height, false, false},
+                                       width, height, kCopySlack);
+        for (int i = 0; i < cut.count; i++) {
+            const ClipRect& r = cut.rects[i];
+            SDL_Rect from{r.sx, r.sy, r.sw, r.sh};
+            SDL_FRect to{r.x, r.y, r.w, r.h};
+            SDL_RenderCopyF(renderer_, texture.get(), &from, &to);
+        }
+    }
 }
 
 }  // namespace eng

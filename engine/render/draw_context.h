@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/platform_info.h"
@@ -18,13 +19,17 @@ class Camera;
 class GpuTexture;
 class SceneObject;
 class Texture;
+class TurnCache;
+struct AtlasPart;
 
 /// What a drawable needs while one camera draws: the renderer, the camera's mapping from world
 /// units to screen pixels, and the textures of assets.
 class DrawContext {
 public:
+    /// `turns`: the software renderer's cache of turned copies; null for an accelerated renderer,
+    /// which turns quads itself.
     DrawContext(SDL_Renderer* renderer, std::shared_ptr<char> token, const Camera& camera,
-                const Screen& screen);
+                const Screen& screen, TurnCache* turns = nullptr);
 
     SDL_Renderer* renderer() const { return renderer_; }
     const Camera& camera() const { return camera_; }
@@ -47,6 +52,11 @@ public:
     /// Only the part inside the target reaches SDL, however large the quad (see quad_clip.h).
     void drawQuad(const GpuTexture& texture, const SDL_Rect* source, const SceneObject& object, Vec2 min,
                   Vec2 max, Color color, bool snap = false);
+    /// Like drawQuad over `frame` of `texture`, but only its `parts` (rectangles inside the frame,
+    /// the rest of it being empty) when the quad is drawn upright, unmirrored and a texel to a pixel,
+    /// on the pixels the whole would cover; otherwise the whole.
+    void drawParts(const GpuTexture& texture, const SDL_Rect& frame, const std::vector<AtlasPart>& parts,
+                   const SceneObject& object, Vec2 min, Vec2 max, Color color);
 
 private:
     std::shared_ptr<GpuTexture> loadImage(std::shared_ptr<void>& slot, const std::filesystem::path& file);
@@ -55,6 +65,7 @@ private:
     std::shared_ptr<char> token_;
     const Camera& camera_;
     Screen screen_;
+    TurnCache* turns_;
     float pixelsPerUnit_;
     Vec2 centre_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace eng {
 class GpuTexture {
 public:
     GpuTexture(SDL_Texture* texture, int width, int height, std::weak_ptr<char> owner)
-        : texture_(texture), width_(width), height_(height), owner_(std::move(owner)) {}
+        : texture_(texture), width_(width), height_(height), owner_(std::move(owner)), id_(++made_) {}
     ~GpuTexture();
     GpuTexture(const GpuTexture&) = delete;
     GpuTexture& operator=(const GpuTexture&) = delete;
@@ -23,6 +24,8 @@ public:
     SDL_Texture* get() const { return texture_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    /// Unique in the process, so a cache keyed by it never mistakes a new texture for a freed one.
+    std::uint64_t id() const { return id_; }
     bool madeBy(const std::shared_ptr<char>& token) const {
         return !owner_.expired() && owner_.lock() == token;
     }
@@ -43,7 +46,9 @@ private:
     SDL_Texture* texture_;
     int width_, height_;
     std::weak_ptr<char> owner_;
+    std::uint64_t id_;
     static inline long readCount_ = 0;
+    static inline std::uint64_t made_ = 0;
 };
 
 }  // namespace eng

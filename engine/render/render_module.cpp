@@ -19,6 +19,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/gpu_texture.h"
 #include "engine/render/screen_overlay.h"
+#include "engine/render/turn_cache.h"
 
 namespace eng {
 
@@ -36,6 +37,7 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::dropRenderer() {
+    turns_.reset();  // its copies are textures of this renderer
     token_.reset();  // textures of this renderer must not free themselves after it
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
@@ -58,6 +60,7 @@ bool RenderModule::makeSoftware(int width, int height, std::string& error) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     token_ = std::make_shared<char>(0);
+    turns_ = std::make_unique<TurnCache>(renderer_);
     frameDrawn_ = false;
     return true;
 }
@@ -82,8 +85,12 @@ std::shared_ptr<RenderModule> RenderModule::forWindow(Engine& engine, SDL_Window
         return nullptr;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m->renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(m->renderer_, &info) == 0) {
         m->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // Only SDL's software renderer turns a picture by copying it; the others turn quads as such.
+        if ((info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE))
+            m->turns_ = std::make_unique<TurnCache>(m->renderer_);
+    }
     m->token_ = std::make_shared<char>(0);
     // A scene's pictures are read as it loads, not in the first frame that shows them. The
     // handler outlives no renderer: it watches the token, which goes with the renderer.
@@ -152,12 +159,18 @@ bool reachesScreen(const DrawContext& ctx, const Screen& screen, const SceneObje
 }  // namespace
 
 void RenderModule::drawScene(Engine& engine) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     stats_ = {};
     const Screen screen = engine.screen();
     const DebugLines& debugLines = DebugLines::of(engine);
-    for (const CameraView& view : collectViews(engine)) {
+    if (turns_) turns_->beginPicture();
+    const std::vector<CameraView> views = collectViews(engine);
+    // The frame starts black, unless the first camera fills it anyway (a fill costs a tenth of a
+    // software frame).
+    if (views.empty() || !views.front().camera->clear) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const CameraView& view : views) {
         const Camera& cam = *view.camera;
         if (cam.clear) {
             auto byte = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -165,7 +178,7 @@ void RenderModule::drawScene(Engine& engine) {
                                    byte(cam.background.b), 255);
             SDL_RenderClear(renderer_);
         }
-        DrawContext ctx(renderer_, token_, cam, screen);
+        DrawContext ctx(renderer_, token_, cam, screen, turns_.get());
         // An interface root's camera maps its own tree, not the world the lines are in.
         const bool lines = !debugLines.empty() && !cam.drawsOwnTreeOnly();
         if (lines) debugLines.draw(ctx, true);

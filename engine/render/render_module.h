@@ -17,6 +17,7 @@ struct SDL_Window;
 namespace eng {
 
 class ScreenOverlay;
+class TurnCache;
 
 /// RGBA bytes of a drawn frame, rows from the top.
 struct FramePixels {
@@ -89,6 +90,8 @@ public:
     /// lives (it is held weakly).
     void addOverlay(std::weak_ptr<ScreenOverlay> overlay);
     std::string rendererName() const;
+    /// The software renderer's kept turned copies (TurnCache); null for an accelerated renderer.
+    const TurnCache* turnCache() const { return turns_.get(); }
 
 private:
     explicit RenderModule(Engine& engine);
@@ -119,6 +122,7 @@ private:
     DrawStats stats_;
     double presentSeconds_ = 0;
     std::vector<std::weak_ptr<ScreenOverlay>> overlays_;
+    std::unique_ptr<TurnCache> turns_;
     std::shared_ptr<char> token_;  // textures made by this renderer watch it
     // The handlers of the engine's events watch it (token_ is made again with each surface).
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);

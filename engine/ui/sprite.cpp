@@ -44,7 +44,7 @@ void Sprite::draw(DrawContext& ctx) {
     auto texture = ctx.texture(*atlas);
     if (!texture) return;
     SDL_Rect src{f->x, f->y, f->width, f->height};
-    ctx.drawQuad(*texture, &src, object(), min, max, c);
+    ctx.drawParts(*texture, src, f->parts, object(), min, max, c);
 }
 
 void Sprite::pictures(std::vector<PictureSource>& out) const {

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,6 +96,56 @@ TEST_F(BakerTest, BadRecipesFailNamingThePictureAndKeepTheLastBake) {
         EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
     }
     EXPECT_EQ(fs::last_write_time(dir / "out/Atlas/Atlas_001.png"), before);
+}
+
+// A large picture that is mostly transparent (the night's star field) lists the parts that hold
+// every visible pixel of it, far smaller than the whole together; a full picture, or a small one,
+// lists none and is drawn whole.
+TEST_F(BakerTest, ALargeSparsePictureListsThePartsThatHoldItsVisiblePixels) {
+    auto result = bake(R"([
+        {"name": "stars", "in": ["Atlas/Atlas_001"], "size": [640, 1136], "recipe": "stars", "args": {"frame": 2}},
+        {"name": "full", "in": ["Atlas/Atlas_001"], "size": [300, 300], "recipe": "solid"},
+        {"name": "few", "in": ["Atlas/Atlas_001"], "size": [200, 200], "recipe": "stars", "args": {"frame": 1}}])");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const fs::path table = dir / "out/Atlas/Atlas_001.json";
+    std::ifstream in(table);
+    std::string error;
+    auto atlas = eng::Atlas::fromJson(nlohmann::json::parse(in), table, "Atlas_001", error);
+    ASSERT_TRUE(atlas) << error;
+    EXPECT_TRUE(atlas->frame("full")->parts.empty());
+    EXPECT_TRUE(atlas->frame("few")->parts.empty()) << "too small to be worth it";
+    const eng::AtlasFrame& f = *atlas->frame("stars");
+    ASSERT_FALSE(f.parts.empty());
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> raw(IMG_Load(atlas->imageFile().c_str()),
+                                                             SDL_FreeSurface);
+    ASSERT_TRUE(raw) << IMG_GetError();
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> px(
+        SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    auto alpha = [&](int x, int y) {
+        return static_cast<const unsigned char*>(px->pixels)[(f.y + y) * px->pitch + (f.x + x) * 4 + 3];
+    };
+    long area = 0, visible = 0, outside = 0;
+    for (const eng::AtlasPart& p : f.parts) area += static_cast<long>(p.width) * p.height;
+    for (const eng::AtlasPart& a : f.parts)
+        for (const eng::AtlasPart& b : f.parts)
+            if (&a != &b) {
+                ASSERT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                             b.y < a.y + a.height)
+                    << "parts overlap: a pixel in both would be blended twice";
+            }
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            if (!alpha(x, y)) continue;
+            visible++;
+            bool in = std::any_of(f.parts.begin(), f.parts.end(), [&](const eng::AtlasPart& p) {
+                return x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height;
+            });
+            outside += !in;
+        }
+    EXPECT_GT(visible, 1000);
+    EXPECT_EQ(outside, 0) << "every visible pixel lies in a part";
+    EXPECT_LT(area * 10, static_cast<long>(f.width) * f.height)
+        << "the parts are a tenth of the whole at most";
 }
 
 TEST_F(BakerTest, WritesAtlasesWithExtrudedBordersAndDropsStaleStandaloneFiles) {

@@ -55,6 +55,53 @@ void blitExtruded(cairo_surface_t* atlas, const Rendered& pic, int x, int y) {
 
 }  // namespace
 
+std::vector<PartRect> sparseParts(cairo_surface_t* surface) {
+    // Worth it only where blending the whole costs far more than a few hundred small copies.
+    constexpr int kTile = 32, kLeast = 512 * 512;
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    if (static_cast<long>(w) * h < kLeast) return {};
+    const auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto visible = [&](int x, int y) {
+        return (reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] >> 24) != 0;
+    };
+    // Each row of tiles: runs of tiles with something in them, each cut to what is visible in it.
+    std::vector<PartRect> parts;
+    for (int ty = 0; ty < h; ty += kTile) {
+        const int rowEnd = std::min(h, ty + kTile);
+        auto tileUsed = [&](int tx) {
+            for (int y = ty; y < rowEnd; ++y)
+                for (int x = tx; x < std::min(w, tx + kTile); ++x)
+                    if (visible(x, y)) return true;
+            return false;
+        };
+        for (int tx = 0; tx < w; tx += kTile) {
+            if (!tileUsed(tx)) continue;
+            int end = tx + kTile;
+            while (end < w && tileUsed(end)) end += kTile;
+            end = std::min(end, w);
+            int x0 = end, y0 = rowEnd, x1 = -1, y1 = -1;
+            for (int y = ty; y < rowEnd; ++y)
+                for (int x = tx; x < end; ++x)
+                    if (visible(x, y)) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    }
+            // The margin stays inside the run's own tiles: parts never overlap, or a pixel in two
+            // would be blended twice.
+            x0 = std::max(tx, x0 - 1), y0 = std::max(ty, y0 - 1);
+            x1 = std::min(end - 1, x1 + 1), y1 = std::min(rowEnd - 1, y1 + 1);
+            parts.push_back({x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+            tx = end - kTile;
+        }
+    }
+    long area = 0;
+    for (const PartRect& p : parts) area += static_cast<long>(p.w) * p.h;
+    if (area * 4 > static_cast<long>(w) * h) return {};
+    return parts;
+}
+
 bool writeAtlas(const std::string& resourcePath, const std::vector<const Rendered*>& pictures,
                 const fs::path& out, std::vector<PlacedPicture>& placed, int& width, int& height,
                 std::string& error) {
@@ -115,10 +162,17 @@ bool writeAtlas(const std::string& resourcePath, const std::vector<const Rendere
     nlohmann::json frames = nlohmann::json::array();
     for (const auto& p : sorted) {
         const PictureEntry& s = *p.picture->entry;
-        frames.push_back({{"name", s.name},
-                          {"rect", {p.x, p.y, s.width, s.height}},
-                          {"pivot", {s.pivotX, s.pivotY}},
-                          {"size", {s.width, s.height}}});
+        nlohmann::json frame = {{"name", s.name},
+                                {"rect", {p.x, p.y, s.width, s.height}},
+                                {"pivot", {s.pivotX, s.pivotY}},
+                                {"size", {s.width, s.height}}};
+        std::vector<PartRect> parts = sparseParts(p.picture->surface);
+        if (!parts.empty()) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const PartRect& r : parts) list.push_back({r.x, r.y, r.w, r.h});
+            frame["parts"] = list;
+        }
+        frames.push_back(frame);
     }
     fs::path json = base;
     json += ".json";

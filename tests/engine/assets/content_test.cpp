@@ -230,7 +230,19 @@ TEST_F(ContentTest, AtlasFramesAndImagesBeyondTheirBoundsAreRefused) {
         {"../Outside.png", R"("rect": [0, 0, 1, 1])", "key 'image': '../Outside.png' is not a path inside"},
         {outside.string(), R"("rect": [0, 0, 1, 1])",
          "key 'image': '" + outside.string() + "' is not a path"},
+        {"A.png", R"("rect": [0, 0, 3, 2], "parts": [[2, 0, 2, 1]])",
+         "frame 'f': a part lies outside the frame"},
+        {"A.png", R"("rect": [0, 0, 3, 2], "parts": [[0, 0, 0, 1]])",
+         "frame 'f': a part lies outside the frame"},
+        {"A.png", R"("rect": [0, 0, 3, 2], "parts": [[-1, 0, 1, 1]])",
+         "frame 'f': a part lies outside the frame"},
+        {"A.png", R"("rect": [0, 0, 3, 2], "parts": [[0, 0, 1]])",
+         "frame 'f': key 'parts': expected a list of"},
+        {"A.png", R"("rect": [0, 0, 3, 2], "parts": [0, 0, 1, 1])",
+         "frame 'f': key 'parts': expected a list of"},
+        {"A.png", R"("rect": [0, 0, 3, 2], "parts": {"x": 0})", "frame 'f': key 'parts': expected a list of"},
         {"A.png", R"("rect": [3, 1, 1, 1])", ""},
+        {"A.png", R"("rect": [3, 0, 1, 2], "parts": [[0, 1, 1, 1]])", ""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -243,6 +255,14 @@ TEST_F(ContentTest, AtlasFramesAndImagesBeyondTheirBoundsAreRefused) {
         if (c.expected.empty()) {
             ASSERT_TRUE(atlas) << err;
             EXPECT_EQ(atlas->frame("f")->x, 3);
+            const auto& parts = atlas->frame("f")->parts;
+            if (c.frame.find("parts") != std::string::npos) {
+                ASSERT_EQ(parts.size(), 1u);
+                EXPECT_EQ(parts[0].y, 1);
+                EXPECT_EQ(parts[0].width, 1);
+            } else {
+                EXPECT_TRUE(parts.empty());
+            }
             continue;
         }
         EXPECT_FALSE(atlas);

@@ -80,6 +80,19 @@ TEST_F(PhysicsTest, StackOfTenBlocksStandsStill) {
     EXPECT_FALSE(rb(blocks[9]).isAwake()) << "a settled stack goes to sleep";
 }
 
+// Sleeping turned off before the first body is still off once that body has started the world
+// afresh (a new scene's world): a settled stack stays awake.
+TEST_F(PhysicsTest, SleepingTurnedOffStaysOffThroughAFreshWorld) {
+    world->box2d().SetAllowSleeping(false);
+    ground();
+    std::vector<SceneObject*> blocks;
+    for (int i = 0; i < 5; i++)
+        blocks.push_back(box("Block" + std::to_string(i), {0, 35.0f + 70.0f * i}, {70, 70}));
+    frames(600);
+    EXPECT_FALSE(world->box2d().GetAllowSleeping());
+    for (int i = 0; i < 5; i++) EXPECT_TRUE(rb(blocks[i]).isAwake()) << "block " << i;
+}
+
 TEST_F(PhysicsTest, ObjectsKeepWhereTheirBodiesFellAsleep) {
     // Bodies are read back only while awake, and once more in the step that puts them to sleep;
     // blocks on a parent are placed through it.

@@ -20,6 +20,7 @@
 #include "engine/render/quad_clip.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture.h"
+#include "engine/render/turn_cache.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
@@ -214,6 +215,163 @@ TEST_F(RenderTest, ATurnOfLessThanAQuarterPixelDrawsAsUpright) {
     }
     s->object().setLocalEulerAngles({0, 0, 2});
     EXPECT_FALSE(draw().rgba == upright.rgba) << "two degrees show";
+}
+
+// The software renderer keeps the turned copy of a picture that rests at one angle: drawn from it,
+// the picture lands on the pixels a direct copy gives, wherever the object has moved since the
+// copy was made, mirrored, scaled, tinted and about any pivot.
+TEST_F(RenderTest, ATurnedPictureAtRestIsDrawnFromItsKeptCopyOnThePixelsOfADirectOne) {
+    struct Case {
+        const char* name;
+        float angle;
+        Vec3 scale;
+        Vec2 pivot;
+        Color color;
+        Vec2 made, drawn;  // where the copy is made, and where it is drawn from the cache
+    };
+    const Color plain{};
+    const Case cases[] = {
+        {"a few degrees", 3.7f, {1, 1, 1}, {0.5f, 0.5f}, plain, {3.3f, -1.7f}, {3.3f, -1.7f}},
+        {"moved by fractions of a pixel",
+         17,
+         {1, 1, 1},
+         {0.5f, 0.5f},
+         plain,
+         {3.3f, -1.7f},
+         {-20.6f, 10.45f}},
+        {"steep, moved far", -63.5f, {1, 1, 1}, {0.5f, 0.5f}, plain, {0.2f, 0.9f}, {41.5f, -37.25f}},
+        {"mirrored", 135, {-1, 1, 1}, {0.5f, 0.5f}, plain, {-5.5f, 2.25f}, {12.75f, 8.1f}},
+        {"scaled unevenly", 30, {1.5f, 0.75f, 1}, {0.5f, 0.5f}, plain, {1, 1}, {-7.3f, 4.6f}},
+        {"about a corner", 50, {1, 1, 1}, {0, 0}, plain, {-30.4f, -20.2f}, {-10.7f, -35.9f}},
+        {"tinted and half seen",
+         -12,
+         {1, 1, 1},
+         {0.5f, 0.5f},
+         Color{0.4f, 0.8f, 1, 0.5f},
+         {6, 6},
+         {6.6f, -3.3f}},
+    };
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("halves", {0, 0}, {40, 20});
+    s->usePicturePivot = false;
+    const TurnCache* turns = renderer->turnCache();
+    ASSERT_NE(turns, nullptr) << "headless drawing is in software";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->pivot = c.pivot;
+        s->color = c.color;
+        s->object().setLocalScale(c.scale);
+        s->object().setLocalEulerAngles({0, 0, c.angle});
+        auto at = [&](Vec2 p) {
+            s->object().setLocalPosition({p.x, p.y, 0});
+            return draw();
+        };
+        const std::int64_t hitsBefore = turns->hits();
+        FramePixels direct = at(c.drawn);  // first seen: drawn directly
+        at(c.made);                        // seen again: the copy is made here
+        FramePixels cached = at(c.drawn);
+        EXPECT_EQ(turns->hits(), hitsBefore + 2) << "both later pictures came from the copy";
+        ASSERT_EQ(direct.rgba.size(), cached.rgba.size());
+        int differ = 0;
+        for (std::size_t i = 0; i < direct.rgba.size(); i++) differ += direct.rgba[i] != cached.rgba[i];
+        EXPECT_EQ(differ, 0);
+        EXPECT_FALSE(direct.rgba == at({90, 90}).rgba) << "the picture was on screen";
+    }
+}
+
+// However many tilted pictures rest on screen, the copies kept stay within their bounds, and a
+// tumbling picture (a new angle each frame) makes none.
+TEST_F(RenderTest, TheTurnedCopiesKeptStayWithinTheirBounds) {
+    camera(colorOf(kBackground));
+    std::vector<Sprite*> resting;
+    for (int i = 0; i < 200; i++) {
+        Sprite* s = sprite("halves", {-90.0f + (i % 20) * 9, -90.0f + (i / 20) * 11}, {40, 20});
+        s->object().setLocalEulerAngles({0, 0, 5.0f + i * 1.1f});
+        resting.push_back(s);
+    }
+    for (int i = 0; i < 3; i++) draw();
+    const TurnCache& turns = *renderer->turnCache();
+    EXPECT_EQ(turns.copies(), TurnCache::kMostCopies);
+    EXPECT_LE(turns.bytes(), TurnCache::kMostBytes);
+    for (Sprite* s : resting) s->object().setActive(false);
+    Sprite* tumbling = sprite("halves", {0, 0}, {30, 16});
+    const std::size_t before = turns.copies();
+    const std::int64_t hits = turns.hits();
+    for (int i = 0; i < 20; i++) {
+        tumbling->object().setLocalEulerAngles({0, 0, 10.0f + 7 * i});
+        draw();
+    }
+    EXPECT_EQ(turns.copies(), before);
+    EXPECT_EQ(turns.hits(), hits);
+}
+
+// A large, mostly empty picture listing its parts draws only those: exactly what the whole draws
+// when nothing lies outside them, and nothing outside them when something does; turned, it is
+// drawn whole.
+TEST_F(RenderTest, APictureWithPartsDrawsOnlyThoseAndLooksAsTheWholeWould) {
+    // 96 x 64, transparent but for two soft blobs and a stray pixel at (90, 60).
+    auto blob = [](int x, int y, int cx, int cy) {
+        float d = std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy));
+        return d < 6 ? static_cast<std::uint8_t>(255 * (1 - d / 6)) : std::uint8_t{0};
+    };
+    test::writePng(dir / "Atlas/Field.png", 96, 64, [&](int x, int y) -> Rgba {
+        if (x == 90 && y == 60) return {0, 0, 255, 255};
+        std::uint8_t a = std::max(blob(x, y, 12, 10), blob(x, y, 60, 40));
+        return {255, 240, 120, a};
+    });
+    dir.write("Atlas/Field.json", R"({"kind": "atlas", "image": "Field.png", "frames": [
+        {"name": "whole", "rect": [0, 0, 96, 64]},
+        {"name": "parts", "rect": [0, 0, 96, 64], "parts": [[5, 3, 15, 15], [53, 33, 15, 15], [89, 59, 2, 2]]},
+        {"name": "blobs", "rect": [0, 0, 96, 64], "parts": [[5, 3, 15, 15], [53, 33, 15, 15]]}]})");
+    auto field = Resources::of(engine).load<Atlas>("Atlas/Field");
+    ASSERT_TRUE(field && field->frame("parts"));
+    camera(colorOf(kBackground));
+    Sprite* s = sprite("whole", {0, 0}, {96, 64});
+    s->atlas = field;
+    struct Case {
+        const char* name;
+        Vec2 at;
+        Vec3 scale;
+    };
+    const Case cases[] = {
+        {"on whole pixels", {0, 0}, {1, 1, 1}},
+        {"between pixels", {10.4f, -7.7f}, {1, 1, 1}},
+        {"mirrored", {-3.25f, 5.5f}, {-1, 1, 1}},
+        {"upside down", {20, 20}, {1, -1, 1}},
+        {"halved", {7.3f, 2.2f}, {0.5f, 0.5f, 1}},
+        {"crossing the left edge", {-80.3f, 10.6f}, {1, 1, 1}},
+        {"crossing the top edge", {-3.7f, 95.35f}, {1, 1, 1}},
+        {"crossing the bottom right corner", {82.45f, -87.8f}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->object().setLocalPosition({c.at.x, c.at.y, 0});
+        s->object().setLocalScale(c.scale);
+        s->spriteName = "whole";
+        FramePixels whole = draw();
+        s->spriteName = "parts";
+        FramePixels parts = draw();
+        int differ = 0, most = 0, firstAt = -1;
+        for (std::size_t i = 0; i < parts.rgba.size(); i++)
+            if (parts.rgba[i] != whole.rgba[i]) {
+                if (firstAt < 0) firstAt = static_cast<int>(i / 4);
+                differ++;
+                most = std::max(most, std::abs(parts.rgba[i] - whole.rgba[i]));
+            }
+        EXPECT_EQ(differ, 0) << "most " << most << " first at " << firstAt % 200 << "," << firstAt / 200;
+    }
+    // The stray pixel lies outside the blobs' parts: it shows from the whole, not from the parts.
+    s->object().setLocalPosition({0, 0, 0});
+    s->object().setLocalScale({1, 1, 1});
+    const int sx = 100 - 48 + 90, sy = 100 - 32 + 60;
+    s->spriteName = "whole";
+    EXPECT_EQ(draw().at(sx, sy), (Rgba{0, 0, 255, 255}));
+    s->spriteName = "blobs";
+    FramePixels blobs = draw();
+    EXPECT_EQ(blobs.at(sx, sy), kBackground);
+    EXPECT_NE(blobs.at(100 - 48 + 60, 100 - 32 + 40), kBackground);
+    s->object().setLocalEulerAngles({0, 0, 0.5f});
+    EXPECT_NE(draw().at(sx, sy), kBackground) << "turned, the whole is drawn";
 }
 
 TEST_F(RenderTest, PivotPlacesThePictureAroundTheOrigin) {

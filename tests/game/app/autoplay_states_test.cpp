@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,6 +11,8 @@
 #include "game/app/autoplay.h"
 #include "game/frame/scene_navigator.h"
 #include "game/services/desktop_overlay.h"
+#include "game/services/desktop_plugin.h"
+#include "game/services/native_module.h"
 #include "game/tower/hexa.h"
 #include "tests/game/app/game_run.h"
 #include "tests/game/support/run_game.h"
@@ -82,6 +85,76 @@ TEST_F(AutoplayStates, ADesktopDialogIsClosedByItsDismissingButton) {
         }
         overlay.close();
         frames(1);
+    }
+}
+
+// The game with the desktop plug-in itself behind the bridge (videos watched), a data folder and
+// a browser that only records.
+class AutoplayDesktop : public AutoplayStates {
+protected:
+    std::unique_ptr<NativeBridge> makeBridge() override {
+        engine().platform().dataDir = data.path().string();
+        engine().platform().openUrl = [this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        return std::make_unique<DesktopPlugin>(DesktopPlugin::AdMode::Watch);
+    }
+    NativeBridge& bridge() { return engine().module<NativeModule>()->bridge(); }
+    eng::test::TempDir data;
+    std::vector<std::string> opened;
+};
+
+// Whatever the plug-in shows in the middle of a run (the review prompt, an advertisement, a rewarded
+// video, the leaderboards, more games, a share's notice), the player answers it without leaving the
+// game and plays on: the presses after it are the game's own, and no way out was needed.
+TEST_F(AutoplayDesktop, EveryDialogOfThePlugInIsAnsweredAndTheRunPlaysOn) {
+    struct Case {
+        const char* name;
+        std::function<void(NativeBridge&)> bringUp;
+        bool dialog;  // a dialog, not only a notice
+    };
+    const Case cases[] = {
+        {"review prompt",
+         [](NativeBridge& b) {
+             for (int i = 0; i < DesktopPlugin::kReviewMinimumPlays; i++) b.call("reportScore", {1, 10});
+             b.call("showReviewPopup", {});
+         },
+         true},
+        {"interstitial", [](NativeBridge& b) { b.call("showOptionalAdRank", {}); }, true},
+        {"rewarded video", [](NativeBridge& b) { b.call("_ShowMovieAd", {}); }, true},
+        {"leaderboards", [](NativeBridge& b) { b.call("showLeaderBoard", {0}); }, true},
+        {"more games", [](NativeBridge& b) { b.call("showWallAd", {}); }, true},
+        {"share notice", [](NativeBridge& b) { b.call("launchTwitterWithMessage", {"a tower"}); }, false},
+    };
+    start("Title");
+    if (!bridge().hasPlugin()) bridge().createPlugin("com.stacktumble.game.CommonPlugin");
+    AutoPlayer player({8, false});
+    play(player, 240);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.bringUp(bridge());
+        frames(1);
+        opened.clear();  // a share opens its page itself
+        if (c.dialog) {
+            ASSERT_TRUE(engine().find("DesktopPluginOverlay/Dialog")) << "the dialog is up";
+        } else {
+            ASSERT_TRUE(engine().find(std::string(DesktopOverlay::kNoticeObjectName) + "/Text"));
+        }
+        std::vector<std::string> presses;
+        int gone = -1;
+        for (int i = 0; i < 900 && (gone < 0 || i < gone + 600); i++) {
+            step(player, presses);
+            eng::SceneObject* dialog = engine().find("DesktopPluginOverlay/Dialog");
+            if (gone < 0 && !(dialog && dialog->activeInHierarchy() && !dialog->isDestroyPending())) gone = i;
+        }
+        ASSERT_GE(gone, 0) << "the dialog is still up";
+        const long ownPresses = std::count_if(presses.begin(), presses.end(), [](const std::string& p) {
+            return p.find("DesktopPluginOverlay") == std::string::npos;
+        });
+        EXPECT_GT(ownPresses, 0) << "the game went on being played";
+        EXPECT_EQ(player.waysOut(), 0);
+        EXPECT_TRUE(opened.empty()) << "nothing opened in the browser: " << opened.front();
     }
 }
 
