@@ -14,6 +14,7 @@ struct SDL_Surface;
 namespace eng {
 
 class Atlas;
+class AtlasPages;
 class Camera;
 class GpuTexture;
 class SceneObject;
@@ -24,7 +25,7 @@ class Texture;
 class DrawContext {
 public:
     DrawContext(SDL_Renderer* renderer, std::shared_ptr<char> token, const Camera& camera,
-                const Screen& screen);
+                const Screen& screen, AtlasPages* pages = nullptr);
 
     SDL_Renderer* renderer() const { return renderer_; }
     const Camera& camera() const { return camera_; }
@@ -34,7 +35,8 @@ public:
 
     /// The atlas's or picture's pixels, read on first use and kept with the asset; null (the
     /// failure logged once) when the image cannot be read.
-    std::shared_ptr<GpuTexture> texture(const Atlas& atlas);
+    /// A page of an atlas: read with the scene that shows it, else on the spot (a miss).
+    std::shared_ptr<GpuTexture> texture(const Atlas& atlas, int page);
     std::shared_ptr<GpuTexture> texture(const Texture& picture);
     /// A texture of this renderer from a surface (labels).
     std::shared_ptr<GpuTexture> makeTexture(SDL_Surface* surface, bool linear);
@@ -53,6 +55,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::shared_ptr<char> token_;
+    AtlasPages* pages_;
     const Camera& camera_;
     Screen screen_;
     float pixelsPerUnit_;
