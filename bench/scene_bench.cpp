@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/atlas.h"
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/atlas_pages.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/debug_overlay.h"
 #include "engine/ui/ui_module.h"
@@ -147,6 +149,33 @@ BENCHMARK_CAPTURE(SceneLoad, Gacha, std::string("Gacha"))->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(SceneLoad, ModeSelect, std::string("ModeSelect"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneLoad, Basics, std::string("Basics"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneLoad, Sequences, std::string("Sequences"))->Unit(benchmark::kMillisecond);
+
+// What a scene holds of the atlases once it runs, against the decoded size of the pictures it shows
+// (the frames on the pages that list it), both four bytes a pixel; and the frames drawn from a page
+// not read with the scene. Counters only: each iteration is a drawn frame.
+void ScenePictures(benchmark::State& state, const std::string& name) {
+    RunnerEngine run;
+    if (!run.ok || !run.engine.loadSceneNow(name).empty()) state.SkipWithError("the scene did not load");
+    run.renderer->setDrawEveryFrame(true);
+    for (int i = 0; i < 40; i++) run.engine.frame(1.0f / 60);
+    for (auto _ : state) run.engine.frame(1.0f / 60);
+    double shown = 0;
+    for (const auto& atlas : Resources::of(run.engine).cached<Atlas>())
+        for (const auto& frame : atlas->frameNames())
+            if (const AtlasFrame* f = atlas->frame(frame); atlas->page(f->page).shownIn(name))
+                shown += 4.0 * f->width * f->height;
+    const double resident = static_cast<double>(AtlasPages::residentBytes(run.engine));
+    state.counters["resident_MB"] = resident / (1 << 20);
+    state.counters["shown_MB"] = shown / (1 << 20);
+    state.counters["ratio"] = shown > 0 ? resident / shown : 0;
+    state.counters["misses"] = static_cast<double>(run.renderer->pageMisses());
+}
+BENCHMARK_CAPTURE(ScenePictures, Title, std::string("Title"))->Iterations(5);
+BENCHMARK_CAPTURE(ScenePictures, ModeSelect, std::string("ModeSelect"))->Iterations(5);
+BENCHMARK_CAPTURE(ScenePictures, Game, std::string("Game"))->Iterations(5);
+BENCHMARK_CAPTURE(ScenePictures, Result, std::string("Result"))->Iterations(5);
+BENCHMARK_CAPTURE(ScenePictures, Collection, std::string("Collection"))->Iterations(5);
+BENCHMARK_CAPTURE(ScenePictures, Gacha, std::string("Gacha"))->Iterations(5);
 
 }  // namespace
 }  // namespace eng::bench

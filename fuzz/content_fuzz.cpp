@@ -91,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& name : atlas->frameNames()) {
             const eng::AtlasFrame* frame = atlas->frame(name);
             fuzz::check(frame && frame->x >= 0 && frame->y >= 0 && frame->width > 0 && frame->height > 0 &&
-                            frame->x + frame->width <= atlas->imageWidth() &&
-                            frame->y + frame->height <= atlas->imageHeight(),
+                            frame->page >= 0 && frame->page < static_cast<int>(atlas->pages().size()) &&
+                            frame->x + frame->width <= atlas->page(frame->page).width &&
+                            frame->y + frame->height <= atlas->page(frame->page).height,
                         "every frame lies inside its picture");
         }
     } else {

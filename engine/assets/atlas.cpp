@@ -48,6 +48,10 @@ bool readPngSize(const std::filesystem::path& file, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+bool AtlasPage::shownIn(const std::string& scene) const {
+    return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
+}
+
 std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::filesystem::path& file,
                                        const std::string& name, std::string& error) {
     auto fail = [&](const std::string& msg) -> std::shared_ptr<Atlas> {
@@ -56,24 +60,64 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
     };
     if (!doc.is_object() || doc.value("kind", "") != "atlas")
         return fail("not an atlas file (expected {\"kind\": \"atlas\", ...})");
-    if (!doc.contains("image") || !doc["image"].is_string())
-        return fail("key 'image': expected the PNG's file name");
+    if (doc.contains("image") == doc.contains("pages"))
+        return fail("expected either key 'image' (the PNG's file name) or key 'pages'");
     if (!doc.contains("frames") || !doc["frames"].is_array()) return fail("key 'frames': expected a list");
-    // Beside the atlas or below it, like every resource path: never absolute, never up and out.
-    if (!Resources::isValidPath(doc["image"].get<std::string>()))
-        return fail(
-            "key 'image': '" + doc["image"].get<std::string>() +
-            "' is not a path inside the atlas's folder (relative, '/'-separated, without '.' or '..')");
     auto atlas = std::make_shared<Atlas>();
-    atlas->image_ = file.parent_path() / doc["image"].get<std::string>();
-    if (!readPngSize(atlas->image_, atlas->imageWidth_, atlas->imageHeight_))
-        return fail("image '" + atlas->image_.string() + "' is missing or not a PNG");
+    // Beside the atlas or below it, like every resource path: never absolute, never up and out.
+    auto addPage = [&](const nlohmann::json& image, const std::string& key) -> bool {
+        if (!image.is_string()) {
+            fail(key + ": expected the PNG's file name");
+            return false;
+        }
+        if (!Resources::isValidPath(image.get<std::string>())) {
+            fail(key + ": '" + image.get<std::string>() +
+                 "' is not a path inside the atlas's folder (relative, '/'-separated, without '.' or '..')");
+            return false;
+        }
+        AtlasPage page;
+        page.image = file.parent_path() / image.get<std::string>();
+        if (!readPngSize(page.image, page.width, page.height)) {
+            fail(key + ": image '" + page.image.string() + "' is missing or not a PNG");
+            return false;
+        }
+        atlas->pages_.push_back(std::move(page));
+        return true;
+    };
+    if (doc.contains("image")) {
+        if (!addPage(doc["image"], "key 'image'")) return nullptr;
+    } else {
+        const auto& pages = doc["pages"];
+        if (!pages.is_array() || pages.empty()) return fail("key 'pages': expected a list of pages");
+        for (std::size_t i = 0; i < pages.size(); i++) {
+            const std::string where = "page " + std::to_string(i);
+            const auto& p = pages[i];
+            if (!p.is_object()) return fail(where + ": expected {\"image\": ..., \"scenes\": [...]}");
+            if (!addPage(p.value("image", nlohmann::json()), where + ": key 'image'")) return nullptr;
+            const auto& scenes = p.value("scenes", nlohmann::json::array());
+            if (!scenes.is_array() ||
+                !std::all_of(scenes.begin(), scenes.end(), [](const auto& v) { return v.is_string(); }))
+                return fail(where + ": key 'scenes': expected a list of scene names");
+            for (const auto& scene : scenes) atlas->pages_.back().scenes.push_back(scene.get<std::string>());
+            for (auto it = p.begin(); it != p.end(); ++it)
+                if (it.key() != "image" && it.key() != "scenes")
+                    return fail(where + ": unknown key '" + it.key() + "'");
+        }
+    }
     for (const auto& f : doc["frames"]) {
         if (!f.is_object() || !f.contains("name") || !f["name"].is_string())
             return fail("a frame needs a \"name\"");
         AtlasFrame fr;
         fr.name = f["name"].get<std::string>();
         auto where = "frame '" + fr.name + "': ";
+        if (f.contains("page")) {
+            std::optional<int> page = pixelsOf(f["page"]);
+            if (!page || *page < 0 || *page >= static_cast<int>(atlas->pages_.size()))
+                return fail(where + "key 'page': expected the index of one of the " +
+                            std::to_string(atlas->pages_.size()) + " pages");
+            fr.page = *page;
+        }
+        const AtlasPage& page = atlas->pages_[static_cast<std::size_t>(fr.page)];
         const auto& r = f.value("rect", nlohmann::json());
         if (!r.is_array() || r.size() != 4 ||
             !std::all_of(r.begin(), r.end(), [](const auto& v) { return v.is_number_integer(); }))
@@ -85,9 +129,8 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
         fr.width = *w;
         fr.height = *h;
         // Compared as "fits in what is left", so no sum can overflow.
-        if (fr.x < 0 || fr.y < 0 || fr.width <= 0 || fr.height <= 0 || fr.x >= atlas->imageWidth_ ||
-            fr.y >= atlas->imageHeight_ || fr.width > atlas->imageWidth_ - fr.x ||
-            fr.height > atlas->imageHeight_ - fr.y)
+        if (fr.x < 0 || fr.y < 0 || fr.width <= 0 || fr.height <= 0 || fr.x >= page.width ||
+            fr.y >= page.height || fr.width > page.width - fr.x || fr.height > page.height - fr.y)
             return fail(where + "the rectangle lies outside the image");
         fr.size = {static_cast<float>(fr.width), static_cast<float>(fr.height)};
         for (const char* key : {"pivot", "size"}) {
@@ -115,7 +158,7 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
         }
         for (auto it = f.begin(); it != f.end(); ++it)
             if (it.key() != "name" && it.key() != "rect" && it.key() != "pivot" && it.key() != "size" &&
-                it.key() != "parts")
+                it.key() != "parts" && it.key() != "page")
                 return fail(where + "unknown key '" + it.key() + "'");
         if (!atlas->frames_.emplace(fr.name, fr).second) return fail(where + "the name is used twice");
     }

@@ -89,6 +89,7 @@ std::shared_ptr<Asset> Resources::loadAs(std::type_index type, bool isSettings, 
     asset->path_ = path;
     asset->file_ = file.string();
     cache_[path] = asset;
+    loads_++;
     return asset;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -83,6 +84,16 @@ public:
     /// Forgets cached assets nothing else holds, but those kept once read (atlases, clips).
     void releaseUnused();
     void clear() { cache_.clear(); }
+    /// The cached assets of class T, by path.
+    template <class T>
+    std::vector<std::shared_ptr<T>> cached() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& [path, asset] : cache_)
+            if (auto t = std::dynamic_pointer_cast<T>(asset)) out.push_back(std::move(t));
+        return out;
+    }
+    /// Files read into assets so far: it changes whenever something new was loaded.
+    std::uint64_t loadsSoFar() const { return loads_; }
 
     /// How often a file was read into an asset, by resource path, and the time it took: a path read
     /// more than once was forgotten and loaded again.
@@ -109,6 +120,7 @@ private:
     std::map<std::type_index, LoaderEntry> loaders_;
     std::map<std::string, std::shared_ptr<Asset>> cache_;  // by "path" (one asset per path)
     std::map<std::string, Reads> reads_;
+    std::uint64_t loads_ = 0;
 };
 
 }  // namespace eng

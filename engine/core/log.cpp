@@ -28,6 +28,7 @@ LogState& state() {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "DEBUG";
         case LogLevel::Info: return "INFO";
         case LogLevel::Warning: return "WARNING";
         case LogLevel::Error: return "ERROR";
@@ -37,10 +38,11 @@ const char* logLevelName(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
-    if (s.toStderr && s.quietStderr == 0)
+    const bool out = level != LogLevel::Debug || debugWanted();
+    if (out && s.toStderr && s.quietStderr == 0)
         std::fprintf(stderr, "%s %.*s\n", logLevelName(level), static_cast<int>(message.size()),
                      message.data());
-    if (s.file) {
+    if (out && s.file) {
         std::string line = std::string(logLevelName(level)) + " " + std::string(message) + "\n";
         if (std::string error; !s.file->append(line, error)) {
             // Dropped before the warning, which then goes to the other sinks only.
@@ -54,6 +56,14 @@ void Log::write(LogLevel level, std::string_view message) {
     LogRecord record{level, std::string(message)};
     auto sinks = s.sinks;  // a sink may add or remove sinks
     for (auto& [id, sink] : sinks) sink(record);
+}
+
+bool Log::debugWanted() {
+    static const bool wanted = [] {
+        const char* v = std::getenv("ST_DEBUG");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    return wanted;
 }
 
 bool Log::timingWanted() {

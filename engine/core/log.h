@@ -8,7 +8,8 @@
 
 namespace eng {
 
-enum class LogLevel { Info, Warning, Error };
+/// Debug lines reach the sinks (captures) always, stderr and the log file only with ST_DEBUG set.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 const char* logLevelName(LogLevel level);
 
@@ -26,6 +27,7 @@ class Log {
 public:
     using Sink = std::function<void(const LogRecord&)>;
 
+    static void debug(std::string_view message) { write(LogLevel::Debug, message); }
     static void info(std::string_view message) { write(LogLevel::Info, message); }
     static void warning(std::string_view message) { write(LogLevel::Warning, message); }
     static void error(std::string_view message) { write(LogLevel::Error, message); }
@@ -33,6 +35,8 @@ public:
     /// Whether timing lines are wanted: the environment variable ST_TIMING is set and not "0". Off
     /// by default; read once.
     static bool timingWanted();
+    /// Whether debug lines are written out: ST_DEBUG is set and not "0". Read once.
+    static bool debugWanted();
     /// An info line "timing: MESSAGE" when timing lines are wanted.
     static void timing(std::string_view message) {
         if (timingWanted()) info("timing: " + std::string(message));

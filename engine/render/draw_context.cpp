@@ -10,6 +10,7 @@
 #include "engine/assets/atlas.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/atlas_pages.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_texture.h"
 #include "engine/render/quad_clip.h"
@@ -30,8 +31,13 @@ Uint8 toByte(float channel) {
 }  // namespace
 
 DrawContext::DrawContext(SDL_Renderer* renderer, std::shared_ptr<char> token, const Camera& camera,
-                         const Screen& screen, TurnCache* turns)
-    : renderer_(renderer), token_(std::move(token)), camera_(camera), screen_(screen), turns_(turns) {
+                         const Screen& screen, AtlasPages* pages, TurnCache* turns)
+    : renderer_(renderer),
+      token_(std::move(token)),
+      pages_(pages),
+      camera_(camera),
+      screen_(screen),
+      turns_(turns) {
     pixelsPerUnit_ = camera.size > 0 ? static_cast<float>(screen.height) / (camera.size * 2) : 0;
     centre_ = camera.object().position().xy();
 }
@@ -52,8 +58,9 @@ std::shared_ptr<GpuTexture> DrawContext::loadImage(std::shared_ptr<void>& slot,
     return GpuTexture::read(renderer_, token_, slot, file);
 }
 
-std::shared_ptr<GpuTexture> DrawContext::texture(const Atlas& atlas) {
-    return loadImage(atlas.renderData, atlas.imageFile());
+std::shared_ptr<GpuTexture> DrawContext::texture(const Atlas& atlas, int page) {
+    if (pages_) return pages_->texture(atlas, page, renderer_, token_);
+    return loadImage(atlas.page(page).renderData, atlas.page(page).image);
 }
 
 std::shared_ptr<GpuTexture> DrawContext::texture(const Texture& picture) {

@@ -15,6 +15,7 @@ struct SDL_Surface;
 namespace eng {
 
 class Atlas;
+class AtlasPages;
 class Camera;
 class GpuTexture;
 class SceneObject;
@@ -29,7 +30,7 @@ public:
     /// `turns`: the software renderer's cache of turned copies; null for an accelerated renderer,
     /// which turns quads itself.
     DrawContext(SDL_Renderer* renderer, std::shared_ptr<char> token, const Camera& camera,
-                const Screen& screen, TurnCache* turns = nullptr);
+                const Screen& screen, AtlasPages* pages = nullptr, TurnCache* turns = nullptr);
 
     SDL_Renderer* renderer() const { return renderer_; }
     const Camera& camera() const { return camera_; }
@@ -39,7 +40,8 @@ public:
 
     /// The atlas's or picture's pixels, read on first use and kept with the asset; null (the
     /// failure logged once) when the image cannot be read.
-    std::shared_ptr<GpuTexture> texture(const Atlas& atlas);
+    /// A page of an atlas: read with the scene that shows it, else on the spot (a miss).
+    std::shared_ptr<GpuTexture> texture(const Atlas& atlas, int page);
     std::shared_ptr<GpuTexture> texture(const Texture& picture);
     /// A texture of this renderer from a surface (labels).
     std::shared_ptr<GpuTexture> makeTexture(SDL_Surface* surface, bool linear);
@@ -63,6 +65,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::shared_ptr<char> token_;
+    AtlasPages* pages_;
     const Camera& camera_;
     Screen screen_;
     TurnCache* turns_;

@@ -41,6 +41,8 @@ public:
                                             std::shared_ptr<void>& slot, const std::filesystem::path& file);
     /// Pictures read from their files so far, in the whole process.
     static long readCount() { return readCount_; }
+    /// Adds pictures read elsewhere (pages read together) to readCount.
+    static void countReads(long n) { readCount_ += n; }
 
 private:
     SDL_Texture* texture_;

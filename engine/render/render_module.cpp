@@ -96,22 +96,17 @@ std::shared_ptr<RenderModule> RenderModule::forWindow(Engine& engine, SDL_Window
     // handler outlives no renderer: it watches the token, which goes with the renderer.
     std::weak_ptr<char> alive = m->token_;
     RenderModule* self = m.get();
-    engine.sceneLoaded().subscribe([alive, self](Scene& scene, LoadMode) {
-        if (!alive.expired()) self->readPicturesOf(scene);
+    engine.sceneLoaded().subscribe([alive, self](Scene&, LoadMode) {
+        if (!alive.expired()) self->preparePages(true);
     });
     Log::info("renderer: " + m->rendererName() + (m->vsync_ ? " with vsync" : ""));
     return m;
 }
 
-void RenderModule::readPicturesOf(const Scene& scene) {
-    std::vector<PictureSource> pictures;
-    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
-        for (const auto& c : o.components())
-            if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->pictures(pictures);
-        for (std::size_t i = 0; i < o.childCount(); i++) visit(*o.child(i));
-    };
-    for (std::size_t i = 0; i < scene.rootCount(); i++) visit(*scene.root(i));
-    for (const PictureSource& p : pictures) GpuTexture::read(renderer_, token_, *p.slot, *p.file);
+void RenderModule::preparePages(bool afterLoad) {
+    bool switched = false;
+    if (!renderer_ || !pages_.stale(engine_, token_, switched)) return;
+    pages_.prepare(engine_, renderer_, token_, window_ != nullptr, switched || afterLoad);
 }
 
 std::string RenderModule::rendererName() const {
@@ -159,6 +154,8 @@ bool reachesScreen(const DrawContext& ctx, const Screen& screen, const SceneObje
 }  // namespace
 
 void RenderModule::drawScene(Engine& engine) {
+    // Headless, the pages are read with the first picture of a scene, so a run that draws none reads none.
+    preparePages(false);
     stats_ = {};
     const Screen screen = engine.screen();
     const DebugLines& debugLines = DebugLines::of(engine);
@@ -178,7 +175,7 @@ void RenderModule::drawScene(Engine& engine) {
                                    byte(cam.background.b), 255);
             SDL_RenderClear(renderer_);
         }
-        DrawContext ctx(renderer_, token_, cam, screen, turns_.get());
+        DrawContext ctx(renderer_, token_, cam, screen, &pages_, turns_.get());
         // An interface root's camera maps its own tree, not the world the lines are in.
         const bool lines = !debugLines.empty() && !cam.drawsOwnTreeOnly();
         if (lines) debugLines.draw(ctx, true);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/atlas_pages.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -80,6 +81,9 @@ public:
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
     /// Pictures drawn so far, and what the last one drew.
     std::int64_t picturesDrawn() const { return picturesDrawn_; }
+    /// Frames drawn from an atlas page that had not been read (AtlasPages): none when the build's
+    /// page map covers what every scene shows.
+    long pageMisses() const { return pages_.misses(); }
     const DrawStats& lastDrawStats() const { return stats_; }
     /// Presenting waits for the display's refresh.
     bool vsync() const { return vsync_; }
@@ -99,7 +103,8 @@ private:
     bool ensureTarget(int width, int height);
     void drawScene(Engine& engine);
     void drawFrame(Engine& engine, bool present);
-    void readPicturesOf(const Scene& scene);
+    /// Reads the pages the scenes on screen show (after a switch, lets go of those they do not).
+    void preparePages(bool afterLoad);
     void dropRenderer();
     /// Calls back the writes that have finished, or with `wait` all of them once finished.
     void finishWrites(bool wait);
@@ -123,6 +128,7 @@ private:
     double presentSeconds_ = 0;
     std::vector<std::weak_ptr<ScreenOverlay>> overlays_;
     std::unique_ptr<TurnCache> turns_;
+    AtlasPages pages_;
     std::shared_ptr<char> token_;  // textures made by this renderer watch it
     // The handlers of the engine's events watch it (token_ is made again with each surface).
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);

@@ -41,14 +41,17 @@ void Sprite::draw(DrawContext& ctx) {
     Color c = drawColor();
     Vec2 min, max;
     if (c.a <= 0 || !localBounds(min, max)) return;
-    auto texture = ctx.texture(*atlas);
+    auto texture = ctx.texture(*atlas, f->page);
     if (!texture) return;
     SDL_Rect src{f->x, f->y, f->width, f->height};
     ctx.drawParts(*texture, src, f->parts, object(), min, max, c);
 }
 
 void Sprite::pictures(std::vector<PictureSource>& out) const {
-    if (atlas) out.push_back({&atlas->renderData, &atlas->imageFile()});
+    if (const AtlasFrame* f = frame()) {
+        const AtlasPage& page = atlas->page(f->page);
+        out.push_back({&page.renderData, &page.image});
+    }
 }
 
 void Sprite::describe(nlohmann::json& out) const {

@@ -300,8 +300,10 @@ TEST(BakedArt, AtlasesAreBoundedAndFramesKeepTheirPadding) {
         SCOPED_TRACE(path);
         auto atlas = loadAtlas(path);
         ASSERT_TRUE(atlas);
-        EXPECT_LE(atlas->imageWidth(), 4096);
-        EXPECT_LE(atlas->imageHeight(), 4096);
+        for (const auto& page : atlas->pages()) {
+            EXPECT_LE(page.width, 4096);
+            EXPECT_LE(page.height, 4096);
+        }
         std::vector<const eng::AtlasFrame*> frames;
         for (const auto& n : atlas->frameNames()) frames.push_back(atlas->frame(n));
         // Each picture owns a 2-pixel border of repeated edge pixels, so grown frames never meet.
@@ -309,14 +311,15 @@ TEST(BakedArt, AtlasesAreBoundedAndFramesKeepTheirPadding) {
         for (const auto* f : frames) {
             EXPECT_GE(f->x, pad);
             EXPECT_GE(f->y, pad);
-            EXPECT_LE(f->x + f->width + pad, atlas->imageWidth());
-            EXPECT_LE(f->y + f->height + pad, atlas->imageHeight());
+            EXPECT_LE(f->x + f->width + pad, atlas->page(f->page).width);
+            EXPECT_LE(f->y + f->height + pad, atlas->page(f->page).height);
         }
         for (size_t i = 0; i < frames.size(); ++i)
             for (size_t j = i + 1; j < frames.size(); ++j) {
                 const auto *a = frames[i], *b = frames[j];
-                bool apart = a->x + a->width + pad <= b->x - pad || b->x + b->width + pad <= a->x - pad ||
-                             a->y + a->height + pad <= b->y - pad || b->y + b->height + pad <= a->y - pad;
+                bool apart = a->page != b->page || a->x + a->width + pad <= b->x - pad ||
+                             b->x + b->width + pad <= a->x - pad || a->y + a->height + pad <= b->y - pad ||
+                             b->y + b->height + pad <= a->y - pad;
                 EXPECT_TRUE(apart) << a->name << " and " << b->name << " overlap";
             }
     }
@@ -339,6 +342,21 @@ Pixels loadPixels(const fs::path& file) {
     return px;
 }
 
+// Every page of an atlas; a frame's pixels are read from its own page.
+struct AtlasPixels {
+    std::vector<Pixels> pages;
+    bool loaded() const {
+        return std::all_of(pages.begin(), pages.end(), [](const Pixels& p) { return p.surface != nullptr; });
+    }
+    int alpha(const eng::AtlasFrame& f, int x, int y) const { return pages[f.page].alpha(x, y); }
+};
+
+AtlasPixels loadPixels(const eng::Atlas& atlas) {
+    AtlasPixels px;
+    for (const auto& page : atlas.pages()) px.pages.push_back(loadPixels(page.image));
+    return px;
+}
+
 // A block's picture is what the player taps and its collider is what falls: they must match.
 TEST(BakedArt, BlockPicturesFillTheirOutlineAndNothingElse) {
     std::map<int, json> byNumber;
@@ -346,8 +364,8 @@ TEST(BakedArt, BlockPicturesFillTheirOutlineAndNothingElse) {
     for (int skin = 1; skin <= 4; ++skin) {
         auto atlas = loadAtlas(skinAtlas(skin));
         ASSERT_TRUE(atlas);
-        Pixels px = loadPixels(atlas->imageFile());
-        ASSERT_TRUE(px.surface) << IMG_GetError();
+        AtlasPixels px = loadPixels(*atlas);
+        ASSERT_TRUE(px.loaded()) << IMG_GetError();
         auto check = [&](const std::string& name, const json& shape) {
             SCOPED_TRACE(name);
             const eng::AtlasFrame* f = atlas->frame(name);
@@ -361,7 +379,7 @@ TEST(BakedArt, BlockPicturesFillTheirOutlineAndNothingElse) {
                 for (int x = 0; x < f->width; x += 3) {
                     Pt unit{x + 0.5 - w / 2, h / 2 - (y + 0.5)};
                     double d = depth(outline, unit);
-                    int a = px.alpha(f->x + x, f->y + y);
+                    int a = px.alpha(*f, f->x + x, f->y + y);
                     // Deep inside: solid (corners round by at most 16 units); clearly outside: empty.
                     if ((d > 16 && a < 250) || (d < -1.5 && a > 0)) ++wrong;
                 }
@@ -381,8 +399,8 @@ TEST(BakedArt, BlockPicturesFillTheirOutlineAndNothingElse) {
 TEST(BakedArt, CharacterPicturesStayInsideTheirFrames) {
     auto atlas = loadAtlas("Atlas/Atlas_004");
     ASSERT_TRUE(atlas);
-    Pixels px = loadPixels(atlas->imageFile());
-    ASSERT_TRUE(px.surface) << IMG_GetError();
+    AtlasPixels px = loadPixels(*atlas);
+    ASSERT_TRUE(px.loaded()) << IMG_GetError();
     for (const char* prefix : {"main_player_", "gacha_player_"})
         for (int n = 1; n <= 63; ++n) {
             const std::string name = prefix + std::to_string(n);
@@ -390,12 +408,12 @@ TEST(BakedArt, CharacterPicturesStayInsideTheirFrames) {
             ASSERT_NE(f, nullptr) << name;
             std::map<std::string, int> touching;  // edge -> pixels of it that are not clear
             for (int i = 0; i < f->width; ++i) {
-                touching["top"] += px.alpha(f->x + i, f->y) > 0;
-                touching["bottom"] += px.alpha(f->x + i, f->y + f->height - 1) > 0;
+                touching["top"] += px.alpha(*f, f->x + i, f->y) > 0;
+                touching["bottom"] += px.alpha(*f, f->x + i, f->y + f->height - 1) > 0;
             }
             for (int i = 0; i < f->height; ++i) {
-                touching["left"] += px.alpha(f->x, f->y + i) > 0;
-                touching["right"] += px.alpha(f->x + f->width - 1, f->y + i) > 0;
+                touching["left"] += px.alpha(*f, f->x, f->y + i) > 0;
+                touching["right"] += px.alpha(*f, f->x + f->width - 1, f->y + i) > 0;
             }
             for (const auto& [edge, count] : touching)
                 EXPECT_EQ(count, 0) << name << " touches its " << edge << " edge";

@@ -102,16 +102,21 @@ std::vector<PartRect> sparseParts(cairo_surface_t* surface) {
     return parts;
 }
 
-bool writeAtlas(const std::string& resourcePath, const std::vector<const Rendered*>& pictures,
-                const fs::path& out, std::vector<PlacedPicture>& placed, int& width, int& height,
-                std::string& error) {
+namespace {
+
+// Packs one page into the squarest sheet among those within 2 % of the smallest area: long thin
+// textures waste memory on some GPUs and are awkward to look at.
+bool packPage(const std::vector<const Rendered*>& pictures, std::vector<PackRect>& rects, int& width,
+              int& height) {
     struct Option {
         std::vector<PackRect> rects;
         int w, h;
         long area() const { return static_cast<long>(w) * h; }
     };
     std::vector<Option> options;
-    for (int binW : {512, 1024, 2048, 4096}) {
+    // Every width in steps of 64: a page holds only what its scenes show, so each pixel it wastes is
+    // memory those scenes pay for.
+    for (int binW = 64; binW <= kMaxAtlasSide; binW += 64) {
         Option o{{}, binW, 0};
         for (const Rendered* p : pictures)
             o.rects.push_back({p->entry->width + 2 * kPadding, p->entry->height + 2 * kPadding});
@@ -120,45 +125,57 @@ bool writeAtlas(const std::string& resourcePath, const std::vector<const Rendere
         o.h = (o.h + 3) / 4 * 4;
         options.push_back(std::move(o));
     }
-    // The squarest sheet among those within a tenth of the smallest area: long thin textures
-    // waste memory on some GPUs and are awkward to look at.
     const Option* chosen = nullptr;
     long smallest = 0;
     for (const auto& o : options) smallest = smallest ? std::min(smallest, o.area()) : o.area();
     for (const auto& o : options)
-        if (o.area() * 10 <= smallest * 11 &&
+        if (o.area() * 50 <= smallest * 51 &&
             (!chosen || std::max(o.w, o.h) < std::max(chosen->w, chosen->h)))
             chosen = &o;
-    if (chosen) {
-        width = chosen->w;
-        height = chosen->h;
-    }
-    const std::vector<PackRect>& best = chosen ? chosen->rects : std::vector<PackRect>{};
-    if (!chosen) {
-        error = resourcePath + ": the pictures do not fit in " + std::to_string(kMaxAtlasSide) + " x " +
-                std::to_string(kMaxAtlasSide);
-        return false;
-    }
-    cairo_surface_t* atlas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_surface_flush(atlas);
-    std::memset(cairo_image_surface_get_data(atlas), 0, cairo_image_surface_get_stride(atlas) * height);
+    if (!chosen) return false;
+    width = chosen->w;
+    height = chosen->h;
+    rects = chosen->rects;
+    return true;
+}
+
+}  // namespace
+
+bool writeAtlas(const std::string& resourcePath, const std::vector<PageInput>& pages, const fs::path& out,
+                std::vector<PlacedPicture>& placed, std::vector<PageOutput>& written, std::string& error) {
     placed.clear();
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        int x = best[i].x + kPadding, y = best[i].y + kPadding;
-        blitExtruded(atlas, *pictures[i], x, y);
-        placed.push_back({pictures[i], x, y});
+    written.clear();
+    const fs::path base = out / resourcePath;
+    for (std::size_t page = 0; page < pages.size(); page++) {
+        const auto& pictures = pages[page].pictures;
+        std::vector<PackRect> best;
+        int width = 0, height = 0;
+        if (!packPage(pictures, best, width, height)) {
+            error = resourcePath + ": the pictures do not fit in " + std::to_string(kMaxAtlasSide) + " x " +
+                    std::to_string(kMaxAtlasSide);
+            return false;
+        }
+        cairo_surface_t* atlas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_surface_flush(atlas);
+        std::memset(cairo_image_surface_get_data(atlas), 0, cairo_image_surface_get_stride(atlas) * height);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            int x = best[i].x + kPadding, y = best[i].y + kPadding;
+            blitExtruded(atlas, *pictures[i], x, y);
+            placed.push_back({pictures[i], static_cast<int>(page), x, y});
+        }
+        cairo_surface_mark_dirty(atlas);
+        fs::path png = base;
+        png += page == 0 ? std::string(".png") : "_p" + std::to_string(page) + ".png";
+        bool ok = writePng(atlas, png, error);
+        cairo_surface_destroy(atlas);
+        if (!ok) return false;
+        written.push_back({png.filename().string(), width, height, pages[page].scenes});
     }
-    cairo_surface_mark_dirty(atlas);
-    fs::path base = out / resourcePath;
-    fs::path png = base;
-    png += ".png";
-    bool ok = writePng(atlas, png, error);
-    cairo_surface_destroy(atlas);
-    if (!ok) return false;
 
     std::vector<PlacedPicture> sorted = placed;
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return a.picture->entry->name < b.picture->entry->name; });
+    const bool paged = written.size() > 1 || !written.front().scenes.empty();
     nlohmann::json frames = nlohmann::json::array();
     for (const auto& p : sorted) {
         const PictureEntry& s = *p.picture->entry;
@@ -172,19 +189,29 @@ bool writeAtlas(const std::string& resourcePath, const std::vector<const Rendere
             for (const PartRect& r : parts) list.push_back({r.x, r.y, r.w, r.h});
             frame["parts"] = list;
         }
-        frames.push_back(frame);
+        if (paged) frame["page"] = p.page;
+        frames.push_back(std::move(frame));
     }
     fs::path json = base;
     json += ".json";
-    std::ofstream f(json);
+    std::string text = "{\"kind\": \"atlas\", ";
+    if (paged) {
+        text += "\"pages\": [\n";
+        for (std::size_t i = 0; i < written.size(); i++)
+            text += "  " +
+                    nlohmann::json({{"image", written[i].image}, {"scenes", written[i].scenes}}).dump() +
+                    (i + 1 < written.size() ? ",\n" : "\n");
+        text += "], ";
+    } else {
+        text += "\"image\": " + nlohmann::json(written.front().image).dump() + ", ";
+    }
     // One frame a line keeps the file readable and its diffs small.
-    f << "{\"kind\": \"atlas\", \"image\": " << nlohmann::json(png.filename().string()).dump()
-      << ", \"frames\": [\n";
+    text += "\"frames\": [\n";
     for (size_t i = 0; i < frames.size(); ++i)
-        f << "  " << frames[i].dump() << (i + 1 < frames.size() ? ",\n" : "\n");
-    f << "]}\n";
-    if (!f) {
-        error = "cannot write " + json.string();
+        text += "  " + frames[i].dump() + (i + 1 < frames.size() ? ",\n" : "\n");
+    text += "]}\n";
+    if (!eng::writeFileAtomically(json, text, error)) {
+        error = "cannot write " + json.string() + ": " + error;
         return false;
     }
     return true;

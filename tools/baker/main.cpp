@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "tools/baker/atlas_writer.h"
 #include "tools/baker/mockup.h"
+#include "tools/baker/page_plan.h"
 #include "tools/baker/recipe_book.h"
 
 namespace fs = std::filesystem;
@@ -123,28 +125,60 @@ bool readTable(const nlohmann::json& doc, std::vector<PictureEntry>& entries, st
 
 bool isAtlas(const std::string& where) { return where.rfind("Atlas/", 0) == 0; }
 
-// Lists what this bake wrote and removes standalone files that an earlier bake wrote but this one
-// did not (a renamed picture must not linger in the content folder).
-bool writeManifest(const fs::path& out, const std::map<std::string, std::vector<const Rendered*>>& atlases,
+// Lists what this bake wrote and removes standalone files and atlas pages that an earlier bake wrote
+// but this one did not (a renamed picture or a page no longer planned must not linger).
+bool writeManifest(const fs::path& out, const std::map<std::string, std::vector<bake::PageOutput>>& atlases,
                    const std::vector<std::pair<fs::path, const Rendered*>>& standalone, std::string& error) {
     const fs::path file = out / "Art" / "baked.json";
-    std::set<std::string> now;
+    std::set<std::string> now, pages;
     for (const auto& [f, pic] : standalone) now.insert(fs::relative(f, out).generic_string());
+    for (const auto& [where, written] : atlases)
+        for (const auto& page : written)
+            pages.insert((fs::path(where).parent_path() / page.image).generic_string());
     nlohmann::json before;
     std::string ignored;
     if (fs::exists(file) && readJson(file, before, ignored))
-        for (const auto& old : before.value("standalone", nlohmann::json::array()))
-            if (old.is_string() && !now.count(old.get<std::string>())) {
-                std::error_code ec;
-                fs::remove(out / old.get<std::string>(), ec);
-            }
-    nlohmann::json doc = {{"atlases", nlohmann::json::array()}, {"standalone", now}};
-    for (const auto& [where, pics] : atlases) doc["atlases"].push_back(where);
+        for (const char* key : {"standalone", "pages"})
+            for (const auto& old : before.value(key, nlohmann::json::array()))
+                if (old.is_string() && !now.count(old.get<std::string>()) &&
+                    !pages.count(old.get<std::string>()) &&
+                    old.get<std::string>().find("..") == std::string::npos) {
+                    std::error_code ec;
+                    fs::path gone = out / old.get<std::string>();
+                    fs::remove(gone, ec);
+                    fs::remove(gone.replace_extension(".stpx"), ec);
+                }
+    nlohmann::json doc = {{"atlases", nlohmann::json::array()}, {"standalone", now}, {"pages", pages}};
+    for (const auto& [where, written] : atlases) doc["atlases"].push_back(where);
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     std::ofstream(file) << doc.dump(2) << "\n";
     if (!fs::exists(file)) {
         error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+// The files each scene needs, for a loader that fetches a scene's pictures before the rest (the
+// browser's): the tables of every atlas and the pages that list the scene.
+bool writePageMap(const fs::path& out, const std::map<std::string, std::vector<bake::PageOutput>>& atlases,
+                  std::string& error) {
+    nlohmann::json scenes = nlohmann::json::object(), tables = nlohmann::json::array(),
+                   unlisted = nlohmann::json::array();
+    for (const auto& [where, written] : atlases) {
+        tables.push_back(where + ".json");
+        for (const auto& page : written) {
+            const std::string file = (fs::path(where).parent_path() / page.image).generic_string();
+            if (page.scenes.empty()) unlisted.push_back(file);
+            for (const auto& scene : page.scenes) scenes[scene].push_back(file);
+        }
+    }
+    nlohmann::json doc = {
+        {"kind", "page-map"}, {"tables", tables}, {"scenes", scenes}, {"unlisted", unlisted}};
+    std::string text = doc.dump(2) + "\n";
+    if (!eng::writeFileAtomically(out / "Art" / "pages.json", text, error)) {
+        error = "cannot write " + (out / "Art" / "pages.json").string() + ": " + error;
         return false;
     }
     return true;
@@ -178,6 +212,11 @@ int main(int argc, char** argv) {
     if (lib.texts.contains("phrases")) lib.texts = lib.texts["phrases"];
     std::vector<PictureEntry> entries;
     if (!readTable(table, entries, error)) {
+        std::fprintf(stderr, "st_baker: content/Art/pictures.json: %s\n", error.c_str());
+        return 1;
+    }
+    bake::SceneSets sceneSets;
+    if (!bake::sceneSetsOf(opt.content, table, entries, sceneSets, error)) {
         std::fprintf(stderr, "st_baker: content/Art/pictures.json: %s\n", error.c_str());
         return 1;
     }
@@ -234,6 +273,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> writers;
     std::mutex reportMutex;
     std::vector<std::string> written;
+    std::map<std::string, std::vector<bake::PageOutput>> pagesOf;
+    for (const auto& [where, pics] : byAtlas) pagesOf[where];
     auto report = [&](const std::string& line, bool failed) {
         std::lock_guard lock(reportMutex);
         if (failed) {
@@ -245,13 +286,27 @@ int main(int argc, char** argv) {
     };
     for (const auto& [where, pics] : byAtlas) {
         writers.emplace_back([&, where = where, pics = pics] {
+            std::vector<std::string> names;
+            std::map<std::string, const Rendered*> byName;
+            for (const Rendered* r : pics) {
+                names.push_back(r->entry->name);
+                byName[r->entry->name] = r;
+            }
+            std::vector<bake::PageInput> pages;
+            for (const auto& plan : bake::planPages(names, sceneSets)) {
+                pages.push_back({plan.scenes, {}});
+                for (const auto& name : plan.pictures) pages.back().pictures.push_back(byName[name]);
+            }
             std::vector<bake::PlacedPicture> placed;
-            int w = 0, h = 0;
             std::string err;
-            if (!bake::writeAtlas(where, pics, opt.out, placed, w, h, err)) return report(err, true);
-            report(where + " " + std::to_string(w) + "x" + std::to_string(h) + ", " +
-                       std::to_string(pics.size()) + " pictures",
-                   false);
+            // Each writer fills only its own atlas's entry, made before the threads started.
+            if (!bake::writeAtlas(where, pages, opt.out, placed, pagesOf[where], err))
+                return report(err, true);
+            std::string sizes;
+            for (const auto& page : pagesOf[where])
+                sizes += (sizes.empty() ? "" : " + ") + std::to_string(page.width) + "x" +
+                         std::to_string(page.height);
+            report(where + " " + sizes + ", " + std::to_string(pics.size()) + " pictures", false);
             if (!opt.contactSheets.empty() &&
                 !bake::writeContactSheet(opt.contactSheets / (fs::path(where).filename().string() + ".png"),
                                          where, pics, text, err))
@@ -282,7 +337,8 @@ int main(int argc, char** argv) {
         }
     }
     for (auto& r : rendered) cairo_surface_destroy(r.surface);
-    if (opt.only.empty() && !writeManifest(opt.out, byAtlas, standalone, error)) {
+    if (opt.only.empty() &&
+        (!writeManifest(opt.out, pagesOf, standalone, error) || !writePageMap(opt.out, pagesOf, error))) {
         std::fprintf(stderr, "st_baker: %s\n", error.c_str());
         ++failures;
     }

@@ -231,9 +231,9 @@ TEST_F(DisplayWindowTest, AWindowReadsAScenesPicturesAsItLoads) {
     ASSERT_EQ(loadBuildList(engine), "");
     auto atlas = eng::Resources::of(engine).load<Atlas>("Atlas/Test");
     ASSERT_TRUE(atlas);
-    EXPECT_EQ(atlas->renderData, nullptr);
+    EXPECT_EQ(atlas->page(0).renderData, nullptr);
     ASSERT_EQ(engine.loadSceneNow("Blocks"), "");
-    EXPECT_NE(atlas->renderData, nullptr) << "the scene's atlas was not read as it loaded";
+    EXPECT_NE(atlas->page(0).renderData, nullptr) << "the scene's atlas was not read as it loaded";
 }
 
 // The player resizes the window: the screen takes the new drawable size, heard once, and the

@@ -538,9 +538,9 @@ TEST_F(RenderTest, HeadlessPicturesAreReadWhenFirstDrawn) {
     ASSERT_EQ(loadBuildList(engine), "");
     ASSERT_EQ(engine.loadSceneNow("Blocks"), "");
     for (int i = 0; i < 3; i++) engine.frame(1.0f / 60);
-    EXPECT_EQ(atlas->renderData, nullptr);
+    EXPECT_EQ(atlas->page(0).renderData, nullptr);
     EXPECT_EQ(draw().at(100, 100), (Rgba{255, 255, 255, 255}));
-    EXPECT_NE(atlas->renderData, nullptr);
+    EXPECT_NE(atlas->page(0).renderData, nullptr);
 }
 
 TEST_F(RenderTest, OnlyWhatReachesTheViewIsDrawn) {
@@ -582,7 +582,7 @@ TEST_F(RenderTest, OnlyWhatReachesTheViewIsDrawn) {
     int drawn = 0;
     for (std::size_t i = 0; i < std::size(cases); i++) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(atlases[i]->renderData != nullptr, cases[i].drawn);
+        EXPECT_EQ(atlases[i]->page(0).renderData != nullptr, cases[i].drawn);
         drawn += cases[i].drawn;
     }
     EXPECT_EQ(renderer->lastDrawStats().drawn, drawn);

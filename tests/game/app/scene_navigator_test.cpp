@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "engine/assets/atlas.h"
 #include "engine/core/log.h"
+#include "engine/render/atlas_pages.h"
 #include "engine/render/gpu_texture.h"
 #include "engine/render/render_module.h"
+#include "engine/render/texture.h"
 #include "tests/game/app/game_run.h"
 
 namespace st::test {
@@ -50,8 +53,9 @@ TEST_F(SceneNavigatorTest, ARouteOfScenesCountsTitleLeavesAndSavesBeforeEachChan
 }
 
 // Leaving a scene drops cached content nothing holds, but not atlases and clips: going back and forth between
-// scenes, drawn every frame, reads each atlas, its picture and each clip once.
-TEST_F(SceneNavigatorTest, ARouteThereAndBackReadsEachAtlasPictureAndClipOnce) {
+// scenes, drawn every frame, reads each atlas and each clip once. Each scene's pages are read as it comes and
+// let go after it; a page the scene before also showed stays, and no frame is drawn from a page not read.
+TEST_F(SceneNavigatorTest, ARouteThereAndBackReadsEachAtlasAndClipOnceAndEachScenesPagesWithIt) {
     std::string error;
     auto renderer = eng::RenderModule::headless(engine(), error);
     ASSERT_TRUE(renderer) << error;
@@ -60,8 +64,9 @@ TEST_F(SceneNavigatorTest, ARouteThereAndBackReadsEachAtlasPictureAndClipOnce) {
     start();
     frames(2);
     const long picturesBefore = eng::GpuTexture::readCount();
-    for (const char* to :
-         {"Collection", "Title", "Gacha", "Title", "Game", "Result", "Title", "Collection", "Title"}) {
+    const char* route[] = {"Collection", "Title", "Gacha",      "Title", "Game",
+                           "Result",     "Title", "Collection", "Title"};
+    for (const char* to : route) {
         SceneNavigator::Instance()->MoveScene(to);
         frames(3);
         ASSERT_EQ(SceneNavigator::Instance()->CurrentSceneName(), to);
@@ -75,8 +80,37 @@ TEST_F(SceneNavigatorTest, ARouteThereAndBackReadsEachAtlasPictureAndClipOnce) {
     }
     EXPECT_GE(atlases, 4);
     EXPECT_GE(clips, 10);
-    // The pictures of the scenes met after the start, not those of the title again.
-    EXPECT_LE(eng::GpuTexture::readCount() - picturesBefore, atlases);
+    EXPECT_EQ(renderer->pageMisses(), 0);
+    // At most the pages each scene lists that the one before it did not, and the standalone pictures once.
+    long expected = static_cast<long>(eng::Resources::of(engine()).cached<eng::Texture>().size());
+    const char* from = "Title";
+    for (const char* to : route) {
+        for (const auto& atlas : eng::Resources::of(engine()).cached<eng::Atlas>())
+            for (const auto& page : atlas->pages()) expected += page.shownIn(to) && !page.shownIn(from);
+        from = to;
+    }
+    EXPECT_LE(eng::GpuTexture::readCount() - picturesBefore, expected);
+    EXPECT_GT(eng::GpuTexture::readCount() - picturesBefore, 0);
+}
+
+// The build's page map covers what each scene draws in its first seconds, pictures chosen at run time
+// included (blocks by skin, the character, localised forms, the machine's frames).
+TEST_F(SceneNavigatorTest, EveryScenesPicturesComeFromPagesReadWithIt) {
+    std::string error;
+    auto renderer = eng::RenderModule::headless(engine(), error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->setDrawEveryFrame(true);
+    engine().addModule(renderer);
+    start();
+    for (const char* scene :
+         {"ModeSelect", "Game", "Result", "Collection", "Gacha", "Basics", "Sequences", "Title"}) {
+        SCOPED_TRACE(scene);
+        SceneNavigator::Instance()->MoveScene(scene);
+        frames(100);
+        ASSERT_EQ(SceneNavigator::Instance()->CurrentSceneName(), scene);
+        EXPECT_EQ(renderer->pageMisses(), 0);
+        EXPECT_GT(renderer->lastDrawStats().drawn, 0);
+    }
 }
 
 TEST_F(SceneNavigatorTest, TheDemoScenesGoBackToTheTitleThroughTheNavigator) {
