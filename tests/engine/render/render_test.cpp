@@ -525,7 +525,7 @@ TEST_F(RenderTest, AStretchedDimmerCoversEveryRowAndColumnAtEveryScale) {
     // A 16 x 16 dimmer of 1400 x 2400 interface units, as the pop-ups have, on the shapes the game
     // runs at (the reference 640 x 1136 fitted whole): its texels are cut at the screen's edges, and
     // the copies must leave no bare row or column between them or at the far edge.
-    const std::pair<int, int> shapes[] = {{540, 1170}, {640, 1136}, {1080, 2340}, {768, 1024},
+    const std::pair<int, int> shapes[] = {{540, 1170}, {640, 1136},  {1080, 2340}, {768, 1024},
                                           {640, 960},  {1536, 2048}, {719, 1301}};
     Camera* cam = camera(Color::fromBytes(0, 0, 0));
     Sprite* dimmer = sprite("white", {0, 0}, {0, 0}, colorOf(kRed));
