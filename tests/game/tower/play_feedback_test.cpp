@@ -199,8 +199,9 @@ TEST_F(PlayFeedbackRun, APopNeverCoversTheCharactersFace) {
                 EXPECT_FALSE(e.rect.overlaps(characterRect()))
                     << "frame " << frame << ": " << e.text() << " over the character "
                     << characterRect().text();
-                if (frame == 0 && !c.underTheCharacter)
+                if (frame == 0 && !c.underTheCharacter) {
                     EXPECT_NEAR((e.rect.x0 + e.rect.x1) / 2, (chosenRect.x0 + chosenRect.x1) / 2, 2);
+                }
             }
             frames(1);
         }
