@@ -74,6 +74,14 @@ int splitAxis(float at, float len, int s, int n, bool flip, float limit, float s
         float from = static_cast<float>(left(last - 1));
         out[count++] = {from, limit - from, texel(last - 1, 1), 1};
     }
+    // The software renderer truncates a copy's corner and its size apart, so copies that meet at
+    // 1090.25 leave a row bare between them: a cut copy gets whole-pixel edges, shared by its neighbours.
+    if (cutLeft || cutRight)
+        for (int i = 0; i < count; i++) {
+            const float from = std::round(out[i].at), to = std::round(out[i].at + out[i].len);
+            out[i].at = from;
+            out[i].len = to - from;
+        }
     return count;
 }
 

@@ -40,8 +40,9 @@ ClippedPolygon clipToTarget(const std::array<ClipVertex, 4>& quad, float width, 
 /// Cuts an unrotated quad to what shows inside [0, width] x [0, height], in whole texels, so each
 /// texel lands on the pixels it covered before: the texels inside, each as a whole, and where a
 /// texel reaches more than `slack` pixels past an edge, that row or column of texels alone, cut at
-/// the edge (one texel shows one colour across). No copy reaches past the target by more than
-/// `slack`. Empty when nothing shows.
+/// the edge (one texel shows one colour across). The copies of a cut axis have whole-pixel edges,
+/// each shared with its neighbour. No copy reaches past the target by more than `slack`. Empty
+/// when nothing shows.
 ClippedRects clipUpright(const ClipRect& rect, float width, float height, float slack);
 
 }  // namespace eng

@@ -22,7 +22,10 @@ float topAbove(const eng::SceneObject& o) {
 void InsideCard::onUpdate() {
     const eng::SceneObject* card = _card.get();
     eng::Vec3 p = object().localPosition();
-    if (!card || !card->activeInHierarchy()) {
+    const bool covered = card && card->activeInHierarchy();
+    if (eng::SceneObject* part = _hideUnderCard.get(); part && part->activeSelf() == covered)
+        part->setActive(!covered);
+    if (!covered) {
         if (moved_) {
             p.y = laidOutY_;
             object().setLocalPosition(p);

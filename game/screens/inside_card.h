@@ -14,9 +14,14 @@ class InsideCard : public eng::Component {
 public:
     eng::Ref<eng::SceneObject> _card;
     float _inset = 24;
+    /// A part of the banner that the card does not cover (the mission's goal under the tower):
+    /// hidden while the card is shown.
+    eng::Ref<eng::SceneObject> _hideUnderCard;
 
     static void reflect(eng::FieldBinder<InsideCard>& f) {
-        f.field("_card", &InsideCard::_card).field("_inset", &InsideCard::_inset);
+        f.field("_card", &InsideCard::_card)
+            .field("_inset", &InsideCard::_inset)
+            .field("_hideUnderCard", &InsideCard::_hideUnderCard);
     }
 
     void onUpdate() override;

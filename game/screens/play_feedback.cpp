@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_rect.h"
 #include "engine/ui/sprite.h"
 #include "game/screens/game_coin_label.h"
 #include "game/screens/game_score_label.h"
@@ -27,6 +28,11 @@ constexpr int kEffectDepth = 3;
 constexpr eng::Color kPopFace = eng::Color::fromBytes(255, 255, 255);
 constexpr eng::Color kPopShadow = eng::Color::fromBytes(74, 50, 40);
 constexpr float kPopFontSize = 48;
+/// Half the width of "+5" at that size, and the largest swell of its entrance.
+constexpr float kPopHalfWidth = 34;
+constexpr float kPopSwell = 1.2f;
+/// Between the pop's text and the character's picture, in interface units.
+constexpr float kPopGap = 6;
 constexpr eng::Vec3 kShadowOffset{2, -3, 0};
 /// The coin rises this far above the straight line on its way to the counter.
 constexpr float kCoinArc = 90;
@@ -99,10 +105,44 @@ bool PlayFeedback::toInterface(eng::Vec3 world, eng::Vec3& out) const {
     return true;
 }
 
+bool PlayFeedback::characterBox(eng::Vec2& min, eng::Vec2& max) const {
+    Game* game = Game::Existing();
+    eng::Sprite* picture = game && game->hexa ? game->hexa->object().getComponent<eng::Sprite>() : nullptr;
+    if (!picture || !picture->object().activeInHierarchy()) return false;
+    const eng::Vec2 size = picture->size();
+    const eng::Vec3 scale = picture->object().lossyScale();
+    const eng::Vec3 p = picture->object().position();
+    const eng::Vec2 pivot = picture->drawPivot();
+    eng::Vec3 a, b;
+    if (!toInterface({p.x - size.x * scale.x * pivot.x, p.y - size.y * scale.y * pivot.y, 0}, a) ||
+        !toInterface({p.x + size.x * scale.x * (1 - pivot.x), p.y + size.y * scale.y * (1 - pivot.y), 0}, b))
+        return false;
+    min = {std::min(a.x, b.x), std::min(a.y, b.y)};
+    max = {std::max(a.x, b.x), std::max(a.y, b.y)};
+    return true;
+}
+
+eng::Vec3 PlayFeedback::popStart(eng::Vec3 block) const {
+    eng::Vec2 min, max;
+    if (!characterBox(min, max)) return block;
+    // The pop's whole path, from its swell at the block to the top of its rise.
+    const float halfWidth = kPopHalfWidth * kPopSwell, halfHeight = kPopFontSize * 0.5f * kPopSwell;
+    const bool besideIt = block.x + halfWidth <= min.x || block.x - halfWidth >= max.x;
+    const bool apart = block.y + kPopRise + halfHeight <= min.y || block.y - halfHeight >= max.y;
+    if (besideIt || apart) return block;
+    // Under the character (the block it stands on, mostly): beside it, on the block's side, or on
+    // the other side where that would leave the screen.
+    const float room = eng::LayoutRect::visibleSize(engine().screen()).x * 0.5f;
+    const float right = max.x + kPopGap + halfWidth, left = min.x - kPopGap - halfWidth;
+    const bool toRight =
+        block.x >= (min.x + max.x) * 0.5f ? right + halfWidth <= room : left - halfWidth < -room;
+    return {toRight ? right : left, block.y, block.z};
+}
+
 void PlayFeedback::onBreak(const BlockBreak& report) {
     eng::Vec3 at;
     if (!toInterface(report.worldPosition, at)) return;
-    if (report.points > 0) showPop(at, report.points);
+    if (report.points > 0) showPop(popStart(at), report.points);
     if (report.coins > 0) flyCoin(at);
 }
 
@@ -153,8 +193,8 @@ void PlayFeedback::updatePop(Pop& pop, float dt) {
     }
     o->setLocalPosition({pop.from.x, pop.from.y + kPopRise * easeOut(t), 0});
     // A quick swell in, then it holds and fades over the second half.
-    const float grow =
-        t < 0.15f ? 0.6f + 0.6f * (t / 0.15f) : (t < 0.3f ? 1.2f - 0.2f * ((t - 0.15f) / 0.15f) : 1.0f);
+    const float grow = t < 0.15f ? 0.6f + (kPopSwell - 0.6f) * (t / 0.15f)
+                                 : (t < 0.3f ? kPopSwell - (kPopSwell - 1) * ((t - 0.15f) / 0.15f) : 1.0f);
     o->setLocalScale({grow, grow, 1});
     const float alpha = t < 0.5f ? 1.0f : 1 - (t - 0.5f) / 0.5f;
     if (eng::Label* face = pop.face.get()) face->setAlpha(alpha);

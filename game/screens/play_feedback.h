@@ -20,10 +20,10 @@ namespace st {
 struct BlockBreak;
 
 /// What a tap on the tower shows beyond the rules, on the tower scene's interface: a "+5" that rises
-/// and fades at the broken block, a coin that flies from a coin block to the coin counter, and the
-/// counters' bump when they change. Its pictures and labels are made once when it starts and
-/// reused (the oldest goes when all are busy), so a long play makes nothing more. It only listens:
-/// the play's score, coins and timing are the same with or without it.
+/// and fades at the broken block (beside the character when it stands on that block), a coin that flies from
+/// a coin block to the coin counter, and the counters' bump when they change. Its pictures and labels are
+/// made once when it starts and reused (the oldest goes when all are busy), so a long play makes nothing
+/// more. It only listens: the play's score, coins and timing are the same with or without it.
 class PlayFeedback : public eng::Component {
 public:
     static constexpr int kPopCount = 8;
@@ -72,6 +72,11 @@ private:
     void onBreak(const BlockBreak& report);
     /// The interface point over a world point of the tower camera.
     bool toInterface(eng::Vec3 world, eng::Vec3& out) const;
+    /// The character's picture on the interface, as the tower camera shows it.
+    bool characterBox(eng::Vec2& min, eng::Vec2& max) const;
+    /// Where the pop of a break at `block` starts: there, unless its rise would cross the
+    /// character's face, then beside the character.
+    eng::Vec3 popStart(eng::Vec3 block) const;
     void showPop(eng::Vec3 at, int points);
     void flyCoin(eng::Vec3 from);
     static void bump(Bump& b);

@@ -679,6 +679,30 @@ TEST_F(RenderTest, AHugeQuadIsCutToTheScreenAtEveryLargeSize) {
     }
 }
 
+TEST_F(RenderTest, AStretchedDimmerCoversEveryRowAndColumnAtEveryScale) {
+    // A 16 x 16 dimmer of 1400 x 2400 interface units, as the pop-ups have, on the shapes the game
+    // runs at (the reference 640 x 1136 fitted whole): its texels are cut at the screen's edges, and
+    // the copies must leave no bare row or column between them or at the far edge.
+    const std::pair<int, int> shapes[] = {{540, 1170}, {640, 1136},  {1080, 2340}, {768, 1024},
+                                          {640, 960},  {1536, 2048}, {719, 1301}};
+    Camera* cam = camera(Color::fromBytes(0, 0, 0));
+    Sprite* dimmer = sprite("white", {0, 0}, {0, 0}, colorOf(kRed));
+    for (auto [w, h] : shapes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        setScreenSize(engine, {w, h});
+        cam->size = h / 2.0f;
+        const float scale = std::min(w / 640.0f, h / 1136.0f);
+        dimmer->width = 1400 * scale;
+        dimmer->height = 2400 * scale;
+        FramePixels f = draw();
+        ASSERT_EQ(f.height, h);
+        int bare = 0;
+        for (int y = 0; y < h; y++) bare += f.at(w / 2, y)[0] != 255 || f.at(0, y)[0] != 255;
+        for (int x = 0; x < w; x++) bare += f.at(x, h / 2)[0] != 255 || f.at(x, h - 1)[0] != 255;
+        EXPECT_EQ(bare, 0);
+    }
+}
+
 // Texels of the point `at` by the affine map that takes `quad` corners 0, 1, 3 to their texels.
 Vec2 texelOf(const std::array<ClipVertex, 4>& quad, Vec2 at) {
     Vec2 e1 = quad[1].at - quad[0].at, e2 = quad[3].at - quad[0].at, d = at - quad[0].at;

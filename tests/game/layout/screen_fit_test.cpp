@@ -306,6 +306,50 @@ TEST_P(CountdownPlace, TheBigDigitCoversNeitherTheTimerNorTheCountersNorTheTower
 INSTANTIATE_TEST_SUITE_P(Screens, CountdownPlace, ::testing::Range(0, static_cast<int>(std::size(kDevices))),
                          [](const ::testing::TestParamInfo<int>& info) { return kDevices[info.param].name; });
 
+class MissionBannerPlace : public TowerPlayRun, public ::testing::WithParamInterface<int> {};
+
+// At a mission's start its stage plate stays clear of the character and what clears it stays on the
+// screen, clear of the character too; under the help card it is not shown.
+TEST_P(MissionBannerPlace, TheStagePlateAndTheGoalStayClearOfTheCharacter) {
+    const Device& device = kDevices[GetParam()];
+    SCOPED_TRACE(device.name);
+    eng::setScreenSize(engine(), {device.width, device.height});
+    engine().platform().deviceModel = device.model;
+    const eng::Screen screen = engine().screen();
+    for (int stage : {1, 6, 12, 21}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        startPlay(0, stage);
+        if (HasFatalFailure()) return;
+        Game& g = *game();
+        frames(2);
+        ScreenRect face;
+        ASSERT_TRUE(screenRectOf(*character().getComponent<eng::Sprite>(), *g.gameCamera, screen, face));
+        bool plate = false, goal = false;
+        for (const ScreenElement& e : visibleUiElements(engine())) {
+            if (e.path.rfind("Canvas/MissionBanner/Stage", 0) == 0) {
+                plate = true;
+                EXPECT_FALSE(e.rect.overlaps(face)) << e.text() << " over the character " << face.text();
+            }
+            if (e.path == "Canvas/MissionBanner/Goal") {
+                goal = true;
+                EXPECT_TRUE(e.rect.x0 >= 0 && e.rect.y0 >= 0 && e.rect.x1 <= device.width &&
+                            e.rect.y1 <= device.height)
+                    << e.text();
+                EXPECT_FALSE(e.rect.overlaps(face)) << e.text() << " over the character " << face.text();
+            }
+        }
+        EXPECT_TRUE(plate && goal) << "the banner's stage plate or goal is not shown";
+        engine().find("Canvas/Help")->setActive(true);
+        frames(1);
+        EXPECT_FALSE(engine().find("Canvas/MissionBanner/Goal")->activeInHierarchy())
+            << "the goal shows under the help card";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MissionBannerPlace,
+                         ::testing::Range(0, static_cast<int>(std::size(kDevices))),
+                         [](const ::testing::TestParamInfo<int>& info) { return kDevices[info.param].name; });
+
 // A screen twice the reference's width: the reference keeps its scale, so one unit is one pixel
 // and the interface's origin is the screen's centre (640, 568).
 TEST(ScreenElements, ListsWhatAnInterfaceTreeShowsWhereTheScreenShowsIt) {

@@ -75,11 +75,13 @@ TEST_F(HelpCardAndRow, TheResultsLowerRowIsEvenlySpacedAndCentredOverTheButtonsS
 
 // Every card's words and buttons stay inside its stitched seam (the panel picture's dashed line, 14
 // pixels in from its top and sides and 22 from its bottom lip), in every language: only the ribbon,
-// which is drawn across the card's top edge, may leave it.
+// which is drawn across the card's top edge, and a sticker on a corner may leave it.
 TEST_F(HelpCardAndRow, EveryCardsWordsAndButtonsStayInsideItsSeam) {
     struct Card {
         const char* scene;
         const char* root;
+        const char* sticker = "";  // a badge stuck across the card's corner, as a stamp is
+        bool byDraw = false;       // opened by a draw of the capsule machine
     };
     const Card cards[] = {
         {"Game", "Canvas/Help"},
@@ -92,6 +94,7 @@ TEST_F(HelpCardAndRow, EveryCardsWordsAndButtonsStayInsideItsSeam) {
         {"Result", "Canvas/GetCoinSuccessPopup"},
         {"Collection", "Canvas/Popup"},
         {"Title", "Canvas/HelpPanel"},
+        {"Gacha", "Canvas/ResultPopUp/Panel", "New", true},
     };
     std::vector<std::string> outside;
     for (const char* language : {"ja", "en", "zh-Hans", "zh-Hant"}) {
@@ -108,6 +111,13 @@ TEST_F(HelpCardAndRow, EveryCardsWordsAndButtonsStayInsideItsSeam) {
             if (HasFatalFailure()) return;
             eng::SceneObject* root = engine().find(card.root);
             ASSERT_NE(root, nullptr);
+            if (card.byDraw) {
+                // The capsule result as a draw opens it: scaled in, its OK faded in.
+                UserData::coinCount(200);
+                frames(1);
+                click("Canvas/Machine/Body");
+                frames(600);
+            }
             root->setActive(true);
             for (eng::SceneObject* part : root->children())
                 if (part->name() == "Frame" || part->name() == "Text") part->setActive(true);
@@ -126,7 +136,8 @@ TEST_F(HelpCardAndRow, EveryCardsWordsAndButtonsStayInsideItsSeam) {
                                   frame->rect.x1 - 14 * sx, frame->rect.y1 - 22 * sy};
             for (const ScreenElement& e : shown) {
                 if (e.path.rfind(prefix, 0) != 0 || e.path == prefix + "Frame" || e.path == prefix + "Dim" ||
-                    e.path.rfind(prefix + "Ribbon", 0) == 0)
+                    e.path.rfind(prefix + "Ribbon", 0) == 0 ||
+                    (*card.sticker && e.path == prefix + card.sticker))
                     continue;
                 const ScreenRect r = e.rect;
                 const float slack = 1;

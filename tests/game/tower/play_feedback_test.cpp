@@ -9,9 +9,11 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
+#include "engine/platform/screen_size.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/tower/block_colour.h"
+#include "tests/game/layout/screen_elements.h"
 #include "tests/game/tower/tower_play_support.h"
 
 namespace st::test {
@@ -146,6 +148,65 @@ TEST_F(PlayFeedbackRun, ALandingSquashesThePictureNotTheBody) {
     ASSERT_TRUE(runUntil([&] { return hexa->squashTime() < 0; }, 120));
     EXPECT_FLOAT_EQ(picture->width, w);
     EXPECT_FLOAT_EQ(picture->height, h);
+}
+
+// The "+5" of the block the character stands on starts beside the character and never crosses
+// its face; a block away from the character pops where it was.
+TEST_F(PlayFeedbackRun, APopNeverCoversTheCharactersFace) {
+    struct Case {
+        int width, height;
+        bool underTheCharacter;
+    };
+    const Case cases[] = {{640, 1136, true}, {1080, 2340, true}, {768, 1024, true}, {640, 1136, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.underTheCharacter ? " under the character" : " away from it"));
+        eng::setScreenSize(engine(), {c.width, c.height});
+        startPlay(0, 0);
+        if (HasFatalFailure()) return;
+        Game& g = *game();
+        const eng::Screen screen = engine().screen();
+        auto characterRect = [&] {
+            ScreenRect r;
+            EXPECT_TRUE(screenRectOf(*character().getComponent<eng::Sprite>(), *g.gameCamera, screen, r));
+            return r;
+        };
+        const ScreenRect face = characterRect();
+        // The block right under the character, or one whose column is clear of it.
+        TileSprite* chosen = nullptr;
+        ScreenRect chosenRect;
+        for (auto& chunk : g.patterns)
+            for (auto& t : chunk->tiles) {
+                ScreenRect r;
+                if (!t || t->tileId == "coin" ||
+                    !screenRectOf(*t->object().getComponent<eng::Sprite>(), *g.gameCamera, screen, r))
+                    continue;
+                const float mid = (face.x0 + face.x1) / 2;
+                const bool under = r.x0 <= mid && mid <= r.x1 && r.y0 >= face.y0;
+                const bool away = r.x1 < face.x0 - face.width() || r.x0 > face.x1 + face.width();
+                if (c.underTheCharacter ? under && (!chosen || r.y0 < chosenRect.y0) : away && !chosen) {
+                    chosen = t.get();
+                    chosenRect = r;
+                }
+            }
+        ASSERT_NE(chosen, nullptr);
+        tapBlock(*chosen);
+        bool seen = false;
+        for (int frame = 0; frame < 40; frame++) {
+            for (const ScreenElement& e : visibleUiElements(engine())) {
+                if (e.path != "Canvas/Feedback/Pop/Face") continue;
+                seen = true;
+                EXPECT_FALSE(e.rect.overlaps(characterRect()))
+                    << "frame " << frame << ": " << e.text() << " over the character "
+                    << characterRect().text();
+                if (frame == 0 && !c.underTheCharacter) {
+                    EXPECT_NEAR((e.rect.x0 + e.rect.x1) / 2, (chosenRect.x0 + chosenRect.x1) / 2, 2);
+                }
+            }
+            frames(1);
+        }
+        EXPECT_TRUE(seen) << "no pop showed";
+    }
 }
 
 TEST(BlockColour, FollowsTheArtsPalettes) {
