@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/baker/app_icon.h"
 #include "tools/baker/atlas_writer.h"
 #include "tools/baker/mockup.h"
 #include "tools/baker/recipe_book.h"
@@ -24,7 +25,7 @@ using bake::Rendered;
 namespace {
 
 struct Options {
-    fs::path content, out, font, contactSheets, mockups;
+    fs::path content, out, font, contactSheets, mockups, icons;
     double mockupScale = 1;
     unsigned jobs = 0;
     std::string only;  // bake just the pictures whose names contain this (a quick look while drawing)
@@ -33,7 +34,8 @@ struct Options {
 const char* kUsage =
     "usage: st_baker --content DIR --out DIR --font FILE [--contact-sheet DIR] [--mockup DIR [--mockup-scale "
     "S]]\n"
-    "                [--jobs N] [--only TEXT]\n";
+    "                [--jobs N] [--only TEXT]\n"
+    "       st_baker --content DIR --font FILE --icons DIR\n";
 
 bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -55,12 +57,14 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.jobs = static_cast<unsigned>(std::atoi(value().c_str()));
         else if (a == "--only")
             o.only = value();
+        else if (a == "--icons")
+            o.icons = value();
         else {
             std::fprintf(stderr, "st_baker: unknown argument '%s'\n%s", a.c_str(), kUsage);
             return false;
         }
     }
-    if (o.content.empty() || o.out.empty() || o.font.empty()) {
+    if (o.content.empty() || (o.out.empty() == o.icons.empty()) || o.font.empty()) {
         std::fputs(kUsage, stderr);
         return false;
     }
@@ -176,6 +180,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (lib.texts.contains("phrases")) lib.texts = lib.texts["phrases"];
+    if (!opt.icons.empty()) {
+        if (!bake::writeAppIcons(opt.icons, lib, error)) {
+            std::fprintf(stderr, "st_baker: the application icon: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("st_baker: the application icon in %s\n", opt.icons.c_str());
+        return 0;
+    }
     std::vector<PictureEntry> entries;
     if (!readTable(table, entries, error)) {
         std::fprintf(stderr, "st_baker: content/Art/pictures.json: %s\n", error.c_str());
