@@ -72,6 +72,7 @@ bool writeAppIcons(const std::filesystem::path& dir, const Library& lib, std::st
     const std::filesystem::path svg = dir / "scalable.svg", tmp = dir / "scalable.svg.tmp";
     cairo_surface_t* surface = cairo_svg_surface_create(tmp.c_str(), kUnits, kUnits);
     cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     cairo_t* cr = cairo_create(surface);
     bool ok = paintAppIcon(cr, lib, kUnits, error);
     cairo_destroy(cr);
