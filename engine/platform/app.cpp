@@ -64,7 +64,11 @@ int reportFailedSaves(const PrefStore& store) {
 std::vector<std::filesystem::path> contentRoots(const Options& options) {
     std::vector<std::filesystem::path> roots;
     for (const auto& d : options.contentDirs) roots.emplace_back(d);
-    if (roots.empty()) {
+    if (!roots.empty()) return roots;
+    // An installed game reads only its own copy, even where the tree it was built from is still there.
+    if (std::string installed = installedContentDir(); !installed.empty()) {
+        roots.emplace_back(installed);
+    } else {
         // Baked artwork and sound first, then the authored files of the source tree.
         roots.emplace_back(ST_BUILD_CONTENT_DIR);
         roots.emplace_back(ST_SOURCE_CONTENT_DIR);

@@ -4,8 +4,13 @@
 
 namespace eng {
 
-// The first three differ between the desktop and a browser: the build compiles
+// The first four differ between the desktop and a browser: the build compiles
 // system_desktop.cpp or system_web.cpp (the rule in CMakeLists.txt).
+
+/// The content folder of an installed game: ST_INSTALLED_CONTENT_DIR ("../share/stacktumble") taken
+/// from the executable's folder, when it holds the content's build.json; empty otherwise, as for a
+/// game run from its build folder, and always in a browser.
+std::string installedContentDir();
 
 /// The default data folder: $XDG_DATA_HOME/stacktumble, else ~/.local/share/stacktumble; in a
 /// browser "/stacktumble", the folder the page keeps in its storage.

@@ -18,6 +18,8 @@ EM_JS(char*, stJsLanguage, (), {
 
 }  // namespace
 
+std::string installedContentDir() { return {}; }
+
 std::string defaultDataDir() { return "/stacktumble"; }
 
 std::string deviceLanguage() {

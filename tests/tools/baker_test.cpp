@@ -193,4 +193,39 @@ TEST_F(BakerTest, WritesAtlasesWithExtrudedBordersAndDropsStaleStandaloneFiles) 
     EXPECT_FALSE(fs::exists(dir / "out/Select/card.png"));
 }
 
+// The application icon is drawn from the real art at every size desktops look for: a tile with
+// transparent rounded corners and an opaque middle, and a scalable copy drawn as shapes, not a bitmap.
+TEST_F(BakerTest, DrawsTheApplicationIconAtEverySizeAndAsVectors) {
+    auto r = eng::test::runProcess(ST_BAKER, {"--content", ST_SOURCE_CONTENT_DIR, "--font", ST_TEXT_FONT,
+                                              "--icons", (dir / "icons").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (int size : {48, 64, 128, 256, 512}) {
+        const fs::path file = dir / "icons" / (std::to_string(size) + ".png");
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> raw(IMG_Load(file.c_str()), SDL_FreeSurface);
+        ASSERT_TRUE(raw) << file << ": " << IMG_GetError();
+        EXPECT_EQ(raw->w, size);
+        EXPECT_EQ(raw->h, size);
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> px(
+            SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+        auto alpha = [&](int x, int y) {
+            return static_cast<const unsigned char*>(px->pixels)[y * px->pitch + x * 4 + 3];
+        };
+        EXPECT_EQ(alpha(0, 0), 0) << size;
+        EXPECT_EQ(alpha(size - 1, size - 1), 0) << size;
+        EXPECT_EQ(alpha(size / 2, size / 2), 255) << size;
+        EXPECT_EQ(alpha(size / 2, size / 8), 255) << size;
+    }
+    std::ifstream in(dir / "icons/scalable.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(svg.find("<path"), std::string::npos);
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+
+    // One kind of output a run: the icon with the content's bake is refused as a usage error.
+    r = eng::test::runProcess(ST_BAKER,
+                              {"--content", ST_SOURCE_CONTENT_DIR, "--font", ST_TEXT_FONT, "--icons",
+                               (dir / "icons").string(), "--out", (dir / "out").string()});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
 }  // namespace

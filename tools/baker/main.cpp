@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/files.h"
+#include "tools/baker/app_icon.h"
 #include "tools/baker/atlas_writer.h"
 #include "tools/baker/mockup.h"
 #include "tools/baker/page_plan.h"
@@ -26,7 +27,7 @@ using bake::Rendered;
 namespace {
 
 struct Options {
-    fs::path content, out, font, contactSheets, mockups;
+    fs::path content, out, font, contactSheets, mockups, icons;
     double mockupScale = 1;
     unsigned jobs = 0;
     std::string only;  // bake just the pictures whose names contain this (a quick look while drawing)
@@ -35,7 +36,8 @@ struct Options {
 const char* kUsage =
     "usage: st_baker --content DIR --out DIR --font FILE [--contact-sheet DIR] [--mockup DIR [--mockup-scale "
     "S]]\n"
-    "                [--jobs N] [--only TEXT]\n";
+    "                [--jobs N] [--only TEXT]\n"
+    "       st_baker --content DIR --font FILE --icons DIR\n";
 
 bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -57,12 +59,14 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.jobs = static_cast<unsigned>(std::atoi(value().c_str()));
         else if (a == "--only")
             o.only = value();
+        else if (a == "--icons")
+            o.icons = value();
         else {
             std::fprintf(stderr, "st_baker: unknown argument '%s'\n%s", a.c_str(), kUsage);
             return false;
         }
     }
-    if (o.content.empty() || o.out.empty() || o.font.empty()) {
+    if (o.content.empty() || (o.out.empty() == o.icons.empty()) || o.font.empty()) {
         std::fputs(kUsage, stderr);
         return false;
     }
@@ -210,6 +214,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (lib.texts.contains("phrases")) lib.texts = lib.texts["phrases"];
+    if (!opt.icons.empty()) {
+        if (!bake::writeAppIcons(opt.icons, lib, error)) {
+            std::fprintf(stderr, "st_baker: the application icon: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("st_baker: the application icon in %s\n", opt.icons.c_str());
+        return 0;
+    }
     std::vector<PictureEntry> entries;
     if (!readTable(table, entries, error)) {
         std::fprintf(stderr, "st_baker: content/Art/pictures.json: %s\n", error.c_str());
