@@ -6,6 +6,9 @@
 
 namespace eng {
 
+/// '0' to '9' only, in any locale (std::isdigit follows the locale's).
+inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 /// The shortest decimal text that reads back as `value`, as std::to_chars writes it without a
 /// precision: fixed ("0.1", "1500", "-2.5") or scientific ("1.5e+20", "1e-07").
 std::string shortestText(float value, bool fixed = true);

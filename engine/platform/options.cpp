@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace eng {
 
@@ -89,7 +90,6 @@ const FlagInfo* findFlag(std::string_view name) {
 // negative number gets the more useful "bad number" message.
 bool looksLikeFlag(std::string_view arg) { return arg.starts_with("--") || arg == "-h"; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 enum class NumberStatus { Ok, Invalid, TooLarge };
@@ -97,7 +97,7 @@ enum class NumberStatus { Ok, Invalid, TooLarge };
 // Plain decimal digits only: from_chars alone would accept a leading '-' for signed types.
 template <class T>
 NumberStatus parseDigits(std::string_view text, T& out) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) return NumberStatus::Invalid;
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isAsciiDigit)) return NumberStatus::Invalid;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     if (ec == std::errc::result_out_of_range) return NumberStatus::TooLarge;
     return ec == std::errc() && end == text.data() + text.size() ? NumberStatus::Ok : NumberStatus::Invalid;
@@ -116,7 +116,7 @@ std::optional<ScreenSize> parseScreen(std::string_view text) {
 bool isLangCode(std::string_view text) {
     if (text.empty() || text.size() > kMaxLangLength || !isLetter(text.front())) return false;
     return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isLetter(c) || isDigit(c) || c == '-' || c == '_'; });
+                       [](char c) { return isLetter(c) || isAsciiDigit(c) || c == '-' || c == '_'; });
 }
 
 // Stores one flag's value; returns an error sentence, or empty when the value is good.

@@ -23,7 +23,6 @@ constexpr std::uint64_t kMaxScriptBytes = 64u << 20;
 using Kind = ScriptCommand::Kind;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -45,7 +44,7 @@ std::vector<std::string_view> splitTokens(std::string_view text) {
 
 // Digits only: no sign, so "-0" and "+3" are rejected rather than silently accepted.
 std::optional<long> parseFrames(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) return std::nullopt;
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isAsciiDigit)) return std::nullopt;
     long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -55,8 +54,8 @@ std::optional<long> parseFrames(std::string_view text) {
 // Plain decimals ("12", "0.5", ".5", "3."): no sign, exponent, inf or nan, which from_chars would take.
 // A second '.' stops from_chars early, and a value too large for a double is out of range.
 std::optional<double> parseDecimal(std::string_view text) {
-    if (!std::any_of(text.begin(), text.end(), isDigit)) return std::nullopt;
-    auto allowed = [](char c) { return isDigit(c) || c == '.'; };
+    if (!std::any_of(text.begin(), text.end(), isAsciiDigit)) return std::nullopt;
+    auto allowed = [](char c) { return isAsciiDigit(c) || c == '.'; };
     if (!std::all_of(text.begin(), text.end(), allowed)) return std::nullopt;
     return readDouble(text);
 }
@@ -65,7 +64,7 @@ bool isKeyName(std::string_view key) {
     static constexpr std::string_view kNamed[] = {"space", "escape", "return", "backspace", "back",
                                                   "tab",   "left",   "right",  "up",        "down"};
     if (std::find(std::begin(kNamed), std::end(kNamed), key) != std::end(kNamed)) return true;
-    if (key.size() == 1) return (key[0] >= 'a' && key[0] <= 'z') || isDigit(key[0]);
+    if (key.size() == 1) return (key[0] >= 'a' && key[0] <= 'z') || isAsciiDigit(key[0]);
     if (key.size() >= 2 && key[0] == 'f') {
         std::optional<long> n = parseFrames(key.substr(1));
         return n && *n >= 1 && *n <= 12 && key[1] != '0';

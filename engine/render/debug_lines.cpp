@@ -36,10 +36,6 @@ bool clipSegment(Vec2& a, Vec2& b, float x0, float y0, float x1, float y1) {
     return true;
 }
 
-Uint8 toByte(float channel) {
-    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
@@ -71,8 +67,8 @@ void DebugLines::draw(DrawContext& ctx, bool depthTested) const {
         if (line.depthTest != depthTested) continue;
         Vec2 a = ctx.worldToScreen(line.from), b = ctx.worldToScreen(line.to);
         if (!clipSegment(a, b, -1, -1, w + 1, h + 1)) continue;
-        SDL_SetRenderDrawColor(renderer, toByte(line.color.r), toByte(line.color.g), toByte(line.color.b),
-                               toByte(line.color.a));
+        SDL_SetRenderDrawColor(renderer, channelByte(line.color.r), channelByte(line.color.g),
+                               channelByte(line.color.b), channelByte(line.color.a));
         SDL_RenderDrawLineF(renderer, a.x, a.y, b.x, b.y);
     }
     SDL_SetRenderDrawBlendMode(renderer, before);

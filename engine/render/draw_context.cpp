@@ -18,15 +18,16 @@
 #include "engine/render/turn_cache.h"
 
 namespace eng {
+
+std::uint8_t channelByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
 namespace {
 
 // How far (pixels) a copy may reach past the target: SDL crops that itself, at the cost of a
 // buffer that much larger than the target.
 constexpr float kCopySlack = 32;
-
-Uint8 toByte(float channel) {
-    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
 
 }  // namespace
 
@@ -93,8 +94,8 @@ void DrawContext::drawQuad(const GpuTexture& texture, const SDL_Rect* source, co
     auto flip =
         static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
     const float width = static_cast<float>(screen_.width), height = static_cast<float>(screen_.height);
-    SDL_SetTextureColorMod(texture.get(), toByte(color.r), toByte(color.g), toByte(color.b));
-    SDL_SetTextureAlphaMod(texture.get(), toByte(color.a));
+    SDL_SetTextureColorMod(texture.get(), channelByte(color.r), channelByte(color.g), channelByte(color.b));
+    SDL_SetTextureAlphaMod(texture.get(), channelByte(color.a));
 
     // Only what lies inside the target goes to SDL: the software renderer scales a copy that
     // crosses an edge into a buffer of the copy's whole size, which for a quad far larger than
@@ -143,7 +144,7 @@ void DrawContext::drawQuad(const GpuTexture& texture, const SDL_Rect* source, co
     // Turned and crossing an edge: the part inside, as triangles.
     ClippedPolygon poly = clipToTarget(quad, width, height);
     if (poly.count < 3) return;
-    SDL_Color tint{toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+    SDL_Color tint{channelByte(color.r), channelByte(color.g), channelByte(color.b), channelByte(color.a)};
     std::array<SDL_Vertex, 8> vertices;
     for (int i = 0; i < poly.count; i++) {
         const ClipVertex& v = poly.vertices[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@ struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace eng {
+
+/// A colour channel of 0..1 as the byte of 0..255 that SDL takes; outside 0..1 is clamped.
+std::uint8_t channelByte(float channel);
 
 class Atlas;
 class AtlasPages;

@@ -5,20 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/draw_context.h"
 #include "engine/render/gpu_texture.h"
 
 namespace eng {
 namespace {
 
-Uint8 toByte(float channel) {
-    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
 // Opaque colours are written as they are: the software renderer blends a pixel at many times the
 // cost of filling it.
 void setColor(SDL_Renderer* renderer, Color c) {
     SDL_SetRenderDrawBlendMode(renderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
+    SDL_SetRenderDrawColor(renderer, channelByte(c.r), channelByte(c.g), channelByte(c.b), channelByte(c.a));
 }
 
 }  // namespace
@@ -79,8 +76,8 @@ bool OverlayCanvas::isCurrent(const GpuTexture& texture) const { return texture.
 
 void OverlayCanvas::draw(const GpuTexture& texture, Vec2 at, Color tint) {
     if (!texture.get() || tint.a <= 0) return;
-    SDL_SetTextureColorMod(texture.get(), toByte(tint.r), toByte(tint.g), toByte(tint.b));
-    SDL_SetTextureAlphaMod(texture.get(), toByte(tint.a));
+    SDL_SetTextureColorMod(texture.get(), channelByte(tint.r), channelByte(tint.g), channelByte(tint.b));
+    SDL_SetTextureAlphaMod(texture.get(), channelByte(tint.a));
     SDL_Rect to{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)), texture.width(),
                 texture.height()};
     SDL_RenderCopy(renderer_, texture.get(), nullptr, &to);

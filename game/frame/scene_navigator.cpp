@@ -23,6 +23,10 @@ void SceneNavigator::MoveScene(const std::string& setSceneName) {
     eng::Resources::of(engine()).releaseUnused();
 }
 
+void SceneNavigator::MoveTo(const std::string& sceneName) {
+    if (SceneNavigator* navigator = Instance()) navigator->MoveScene(sceneName);
+}
+
 void SceneNavigator::AddScene(const std::string& sceneName) {
     engine().loadScene(sceneName, eng::LoadMode::Additive);
 }

@@ -26,6 +26,8 @@ public:
     /// Replaces every loaded scene with `setSceneName` at the end of this frame. The name is not
     /// checked: the engine logs and refuses one outside the build, and the current scene stays.
     void MoveScene(const std::string& setSceneName);
+    /// MoveScene on the run's navigator; nothing where there is none (a scene run on its own in a test).
+    static void MoveTo(const std::string& sceneName);
     /// Loads a scene on top of the loaded ones; nothing is remembered or saved.
     void AddScene(const std::string& sceneName);
     void OnSceneLoaded(eng::Scene& scene, eng::LoadMode mode);

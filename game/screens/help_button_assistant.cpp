@@ -13,7 +13,7 @@ void HelpButtonAssistant::OnClick() {
     ButtonAssistant::OnClick();
     if (ProjectSetting::Entity().GameType() != GameType::Mini) return;
     PrefsUtility::Save(PrefKey::FIRST_TIME_TUTORIAL, true);
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(SceneName::GAME);
+    SceneNavigator::MoveTo(SceneName::GAME);
 }
 
 }  // namespace st

@@ -14,17 +14,13 @@ void Report(const std::string& event) {
     if (CommonNativeManager* native = CommonNativeManager::Instance()) native->ReportToFlurry(event);
 }
 
-void MoveScene(const char* scene) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(scene);
-}
-
 void ChoosePlay(std::int32_t mode) {
     UserData::setCurrentGameStage(0);
     UserData::setCurrentGameMode(mode);
 }
 
 void StartPlayIfMini() {
-    if (ProjectSetting::Entity().GameType() == GameType::Mini) MoveScene(SceneName::GAME);
+    if (ProjectSetting::Entity().GameType() == GameType::Mini) SceneNavigator::MoveTo(SceneName::GAME);
 }
 
 void ShowPage(std::int32_t request) {

@@ -8,8 +8,6 @@ namespace st::mode_choice {
 
 /// Reports `event` to the analytics; nothing without the plug-in.
 void Report(const std::string& event);
-/// Opens `scene` through the scene navigator; nothing without one.
-void MoveScene(const char* scene);
 /// Stores the play to start (game mode `mode`, stage 0); the Mini flow starts it at once, the other
 /// flows only remember it.
 void ChoosePlay(std::int32_t mode);

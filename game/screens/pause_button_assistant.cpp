@@ -5,17 +5,9 @@
 #include "game/services/ad_manager.h"
 #include "game/sound/bgm_manager.h"
 #include "game/tower/game_manager.h"
+#include "game/tower/scene_visibility.h"
 
 namespace st {
-namespace {
-
-bool Showing(const eng::Ref<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
-
-void Show(const eng::Ref<eng::SceneObject>& o, bool show) {
-    if (o) o->setActive(show);
-}
-
-}  // namespace
 
 void PauseButtonAssistant::ApplyPause(eng::Engine& engine, bool isPause,
                                       const std::function<void()>& showPanels) {
@@ -47,14 +39,14 @@ void PauseButtonAssistant::OnClick() {
 void PauseButtonAssistant::ChangeState(bool isPause) {
     ApplyPause(engine(), isPause, [&] {
         const bool mission = UserData::getCurrentGameStage() >= 1;
-        Show(_canvas, mission && isPause);
-        Show(_canvasNormal, !mission && isPause);
+        setShown(_canvas, mission && isPause);
+        setShown(_canvasNormal, !mission && isPause);
     });
 }
 
 void PauseButtonAssistant::onAppPause(bool paused) {
     if (!paused) return;  // back in front the player resumes with the button
-    if (Showing(_canvas) || Showing(_popup) || Showing(_popup1) || Showing(_popup2)) return;
+    if (shown(_canvas) || shown(_popup) || shown(_popup1) || shown(_popup2)) return;
     ChangeState(true);
 }
 

@@ -22,15 +22,11 @@ void PlayButtonSound() {
     if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_BUTTON);
 }
 
-void MoveScene(const char* name) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(name);
-}
-
 }  // namespace
 
 void ResultButton::OnGachaClick() {
     PlayButtonSound();
-    MoveScene(SceneName::GACHA);
+    SceneNavigator::MoveTo(SceneName::GACHA);
 }
 
 void ResultButton::OnCollectionClick() {
@@ -38,9 +34,9 @@ void ResultButton::OnCollectionClick() {
     // After a mission the way back leads to the stage list rather than the characters.
     if (UserData::getCurrentGameStage() != 0) {
         UserData::setCurrentScene(MISSION_PAGE);
-        MoveScene(SceneName::MODE_SELECT);
+        SceneNavigator::MoveTo(SceneName::MODE_SELECT);
     } else {
-        MoveScene(SceneName::COLLECTION);
+        SceneNavigator::MoveTo(SceneName::COLLECTION);
     }
 }
 

@@ -5,29 +5,22 @@
 #include "game/frame/scene_navigator.h"
 
 namespace st {
-namespace {
-
-void MoveScene(const char* name) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(name);
-}
-
-}  // namespace
 
 void RetryButtonAssistant::OnClick() {
     ButtonAssistant::OnClick();
-    MoveScene(SceneName::GAME);
+    SceneNavigator::MoveTo(SceneName::GAME);
 }
 
 void NextLevelButtonAssistant::OnClick() {
     ButtonAssistant::OnClick();
     const int stage = UserData::getCurrentGameStage();
     UserData::setCurrentGameStage(stage >= MAX_NUMBER_STAGE ? MAX_NUMBER_STAGE : stage + 1);
-    MoveScene(SceneName::GAME);
+    SceneNavigator::MoveTo(SceneName::GAME);
 }
 
 void ResultHomeButtonAssistant::OnClick() {
     ButtonAssistant::OnClick();
-    MoveScene(SceneName::TITLE);
+    SceneNavigator::MoveTo(SceneName::TITLE);
 }
 
 }  // namespace st

@@ -46,7 +46,7 @@ void StageFrame::OnBallFrameClick() {
     if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_BUTTON);
     UserData::setCurrentGameMode(0);
     UserData::setCurrentGameStage(_stageId);
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->MoveScene(SceneName::GAME);
+    SceneNavigator::MoveTo(SceneName::GAME);
 }
 
 }  // namespace st

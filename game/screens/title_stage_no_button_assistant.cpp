@@ -2,14 +2,14 @@
 
 #include "game/data/constants/scene_name.h"
 #include "game/data/user/user_data.h"
-#include "game/screens/mode_choice.h"
+#include "game/frame/scene_navigator.h"
 
 namespace st {
 
 void TitleStageNoButtonAssistant::OnClick() {
     ButtonAssistant::OnClick();
     UserData::setCurrentGameStage(index);
-    mode_choice::MoveScene(SceneName::GAME);
+    SceneNavigator::MoveTo(SceneName::GAME);
 }
 
 }  // namespace st

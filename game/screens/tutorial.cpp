@@ -4,15 +4,9 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/alpha_tweener.h"
 #include "game/data/util/component_extension.h"
+#include "game/tower/scene_visibility.h"
 
 namespace st {
-namespace {
-
-void Show(const eng::Ref<eng::SceneObject>& o, bool show) {
-    if (o) o->setActive(show);
-}
-
-}  // namespace
 
 void Tutorial::ShowTutorial() {
     object().setActive(true);
@@ -25,20 +19,20 @@ void Tutorial::ShowTutorial() {
 
 void Tutorial::Show1st() {
     tutoritalIndex = 0;
-    Show(tap1, true);
+    setShown(tap1, true);
     Pulse(hand1);
     ShowTap1();
 }
 
 void Tutorial::ShowTap1() {
-    Show(tap1, true);
-    Show(tap2, false);
+    setShown(tap1, true);
+    setShown(tap2, false);
     BlinkAfterWait(true);
 }
 
 void Tutorial::ShowTap2() {
-    Show(tap1, false);
-    Show(tap2, true);
+    setShown(tap1, false);
+    setShown(tap2, true);
     BlinkAfterWait(false);
 }
 
@@ -56,15 +50,15 @@ void Tutorial::BlinkAfterWait(bool toTap2) {
 
 void Tutorial::Show2nd() {
     tutoritalIndex = 1;
-    Show(hand1, false);
-    Show(hand2, true);
+    setShown(hand1, false);
+    setShown(hand2, true);
     Pulse(hand2);
 }
 
 void Tutorial::Show3rd() {
     tutoritalIndex = 2;
-    Show(hand2, false);
-    Show(hand3, true);
+    setShown(hand2, false);
+    setShown(hand3, true);
     Pulse(hand3);
 }
 

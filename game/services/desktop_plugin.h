@@ -144,7 +144,8 @@ private:
     std::map<int, RankRequests> rankRequests_;
     std::set<int> unrankedLogged_;
 
-    bool analyticsWarned_ = false;
+    // The desktop warns once of an analytics file it cannot write; the browser writes none.
+    [[maybe_unused]] bool analyticsWarned_ = false;
 
     std::unique_ptr<DesktopStateFile> reviewFile_;
     std::optional<std::int64_t> reviewShownAt_;

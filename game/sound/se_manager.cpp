@@ -13,6 +13,10 @@ void SEManager::Init() {
     AudioManager<SEManager>::Init();
 }
 
+void SEManager::Play(const std::string& seName) {
+    if (SEManager* se = Instance()) se->PlaySE(seName);
+}
+
 void SEManager::PlaySE(const std::string& seName, float delay, float pitch, float volume) {
     if (seName.empty()) {
         eng::Log::info("SE名空です。");

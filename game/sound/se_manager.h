@@ -18,6 +18,8 @@ public:
     /// Plays `seName` now, or after `delay` seconds of game time; the mute setting at the moment of
     /// playing decides.
     void PlaySE(const std::string& seName, float delay = 0, float pitch = 1, float volume = 1);
+    /// PlaySE on the run's manager; silent where there is none (a scene run on its own in a test).
+    static void Play(const std::string& seName);
     void PlayDelaySE(const std::string& seName, float pitch, float volume);
     void Play(eng::AudioSource& seSource, float pitch, float volume, const std::string& seName);
     /// Stops every source playing or holding `seName`.

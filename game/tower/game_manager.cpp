@@ -154,10 +154,6 @@ void showGameRect(bool show) {
     if (AdManager* ads = AdManager::Instance()) ads->ShowGameRect(show);
 }
 
-void playSE(const char* name) {
-    if (SEManager* se = SEManager::Instance()) se->PlaySE(name);
-}
-
 }  // namespace
 
 void GameManager::FollowOutcome(const OutcomeReport& report) {
@@ -171,8 +167,8 @@ void GameManager::FollowOutcome(const OutcomeReport& report) {
     auto celebrate = [&] {
         if (BGMManager* bgm = BGMManager::Instance()) bgm->StopBGM();
         if (report.cheer) {
-            playSE(AudioName::SE_CHEER_1);
-            playSE(AudioName::SE_WHISTLE2);
+            SEManager::Play(AudioName::SE_CHEER_1);
+            SEManager::Play(AudioName::SE_WHISTLE2);
         }
     };
     switch (report.outcome) {

@@ -31,10 +31,6 @@ constexpr float kClearBannerAbove = 450;
 /// The banner and the cheer have a second before the first-clear reward pop-up.
 constexpr float kFirstClearRewardDelay = 1.0f;
 
-void playSE(const char* name) {
-    if (SEManager* se = SEManager::Instance()) se->PlaySE(name);
-}
-
 }  // namespace
 
 void Game::onUpdate() {
@@ -113,7 +109,7 @@ bool Game::handleTap() {
         const int step = guide->TutoritalIndex();
         AddScore(kBlockPoints);
         breakTapped(*block, kBlockPoints, 0);
-        playSE(AudioName::SE_TAP);
+        SEManager::Play(AudioName::SE_TAP);
         if (step == 0) {
             guide->Show2nd();
         } else if (step == 1) {
@@ -131,7 +127,7 @@ bool Game::handleTap() {
     else
         AddScore(kBlockPoints);
     breakTapped(*block, coin ? 0 : kBlockPoints, coin ? kCoinBlockCoins : 0);
-    playSE(AudioName::SE_TAP);
+    SEManager::Play(AudioName::SE_TAP);
     _isShouldStartCounting = true;
     setShown(_timeAttackSprite.get(), false);
     setShown(_missionSprite.get(), false);

@@ -14,6 +14,7 @@ inline void setShown(eng::Component* c, bool show) {
 inline void setShown(eng::SceneObject* o, bool show) {
     if (o) o->setActive(show);
 }
+inline void setShown(const eng::Ref<eng::SceneObject>& o, bool show) { setShown(o.get(), show); }
 inline bool shown(const eng::Ref<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
 }  // namespace st

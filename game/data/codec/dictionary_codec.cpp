@@ -29,9 +29,9 @@ constexpr std::string_view kPlainPair =
 
 // The runtime's stream writer numbers objects in the order it meets them and gives value types
 // (the pairs) negative numbers.
-constexpr std::int32_t kRootId = 1;
+constexpr std::int32_t kDictionaryId = 1;
 constexpr std::int32_t kComparerId = 2;
-constexpr std::int32_t kArrayId = 3;
+constexpr std::int32_t kPairArrayId = 3;
 
 class ByteWriter {
 public:
@@ -55,11 +55,6 @@ private:
     std::vector<std::uint8_t> out_;
 };
 
-bool fail(std::string& error, std::string message) {
-    error = std::move(message);
-    return false;
-}
-
 const nrbf::Object* referenced(const nrbf::Graph& graph, const nrbf::Value* v) {
     if (!v || v->kind != nrbf::Value::Kind::Reference) return nullptr;
     return graph.find(v->id);
@@ -70,20 +65,20 @@ bool readPairs(const nrbf::Graph& graph, const nrbf::Value* member,
     if (!member || member->kind == nrbf::Value::Kind::Null) return true;
     const nrbf::Object* array = referenced(graph, member);
     if (!array || array->kind != nrbf::Object::Kind::Array)
-        return fail(error, "KeyValuePairs is not an array");
+        return nrbf::fail(error, "KeyValuePairs is not an array");
     out.reserve(array->values.size());
     for (std::size_t i = 0; i < array->values.size(); i++) {
         const nrbf::Object* pair = referenced(graph, &array->values[i]);
         std::string at = "entry " + std::to_string(i) + " ";
         if (!pair || pair->kind != nrbf::Object::Kind::Class ||
             nrbf::plainTypeName(pair->shape->name) != kPlainPair) {
-            return fail(error, at + "is not a KeyValuePair<string,int>");
+            return nrbf::fail(error, at + "is not a KeyValuePair<string,int>");
         }
         const nrbf::Object* key = referenced(graph, pair->member("key"));
-        if (!key || key->kind != nrbf::Object::Kind::String) return fail(error, at + "has no key text");
+        if (!key || key->kind != nrbf::Object::Kind::String) return nrbf::fail(error, at + "has no key text");
         const nrbf::Value* value = pair->member("value");
         std::optional<std::int32_t> number = value ? value->asInt32() : std::nullopt;
-        if (!number) return fail(error, at + "has no int value");
+        if (!number) return nrbf::fail(error, at + "has no int value");
         out.push_back({key->text, *number});
     }
     return true;
@@ -129,7 +124,7 @@ std::optional<StringIntDictionary> readDictionaryStream(std::span<const std::uin
 std::vector<std::uint8_t> writeDictionaryStream(const StringIntDictionary& table) {
     ByteWriter w;
     w.byte(0);  // header: root object 1, no header object, version 1.0
-    w.int32(kRootId);
+    w.int32(kDictionaryId);
     w.int32(-1);
     w.int32(1);
     w.int32(0);
@@ -137,7 +132,7 @@ std::vector<std::uint8_t> writeDictionaryStream(const StringIntDictionary& table
     // The runtime leaves the pairs out of a table that has never held a key.
     bool hasPairs = table.bucketCount() != 0;
     w.byte(4);  // a system class with member types
-    w.int32(kRootId);
+    w.int32(kDictionaryId);
     w.string(kDictionaryType);
     w.int32(hasPairs ? 4 : 3);
     w.string("Version");
@@ -158,7 +153,7 @@ std::vector<std::uint8_t> writeDictionaryStream(const StringIntDictionary& table
     w.int32(table.bucketCount());
     if (hasPairs) {
         w.byte(9);
-        w.int32(kArrayId);
+        w.int32(kPairArrayId);
     }
 
     w.byte(4);  // the comparer: a class without members
@@ -169,14 +164,14 @@ std::vector<std::uint8_t> writeDictionaryStream(const StringIntDictionary& table
     if (hasPairs) {
         std::vector<StringIntDictionary::Entry> entries = table.entries();
         w.byte(7);  // an array of one dimension of a system class
-        w.int32(kArrayId);
+        w.int32(kPairArrayId);
         w.byte(0);
         w.int32(1);
         w.int32(static_cast<std::int32_t>(entries.size()));
         w.byte(3);
         w.string(kPairType);
         for (std::size_t i = 0; i < entries.size(); i++) {
-            auto pairId = -static_cast<std::int32_t>(kArrayId + 1 + 2 * i);
+            auto pairId = -static_cast<std::int32_t>(kPairArrayId + 1 + 2 * i);
             if (i == 0) {
                 w.byte(4);
                 w.int32(pairId);
@@ -190,7 +185,7 @@ std::vector<std::uint8_t> writeDictionaryStream(const StringIntDictionary& table
             } else {
                 w.byte(1);  // same class as the first pair
                 w.int32(pairId);
-                w.int32(-(kArrayId + 1));
+                w.int32(-(kPairArrayId + 1));
             }
             w.byte(6);  // the key as a string object
             w.int32(-pairId + 1);

@@ -15,8 +15,8 @@ constexpr std::string_view kAssembly =
 constexpr std::string_view kPlainIntList = "System.Collections.Generic.List`1[System.Int32]";
 constexpr std::string_view kPlainStringList = "System.Collections.Generic.List`1[System.String]";
 
-constexpr std::int32_t kRootId = 1;
-constexpr std::int32_t kArrayId = 2;
+constexpr std::int32_t kListId = 1;
+constexpr std::int32_t kItemArrayId = 2;
 
 // The runtime's writer copies a primitive array to the stream in blocks of this many bytes; every other
 // write is a few bytes, or a piece of a string, so only these blocks can grow the buffer past doubling.
@@ -73,12 +73,12 @@ std::size_t listCapacity(std::size_t n) {
 
 void writeHeader(GrowingBuffer& w, std::string_view elementType, bool strings, std::size_t size) {
     w.byte(0);  // header: root object 1, no header object, version 1.0
-    w.int32(kRootId);
+    w.int32(kListId);
     w.int32(-1);
     w.int32(1);
     w.int32(0);
     w.byte(4);  // a system class with member types
-    w.int32(kRootId);
+    w.int32(kListId);
     w.string("System.Collections.Generic.List`1[[" + std::string(elementType) + std::string(kAssembly) +
              "]]");
     w.int32(3);
@@ -92,7 +92,7 @@ void writeHeader(GrowingBuffer& w, std::string_view elementType, bool strings, s
     w.byte(8);
     w.byte(8);
     w.byte(9);  // reference to the array
-    w.int32(kArrayId);
+    w.int32(kItemArrayId);
     w.int32(static_cast<std::int32_t>(size));
     w.int32(static_cast<std::int32_t>(size));  // the version: one per addition
 }
@@ -110,41 +110,36 @@ void writeNulls(GrowingBuffer& w, std::size_t n) {
     }
 }
 
-bool fail(std::string& error, std::string message) {
-    error = std::move(message);
-    return false;
-}
-
 // The list's class and the first `_size` elements of its array.
 const nrbf::Object* listItems(const nrbf::Graph& graph, std::string_view plainType, std::string_view what,
                               std::size_t& size, std::string& error) {
     const nrbf::Object* root = graph.find(graph.rootId);
     if (root->kind != nrbf::Object::Kind::Class) {
-        fail(error, std::string("the stream holds ") +
-                        (root->kind == nrbf::Object::Kind::Array ? "an array" : "a string") + ", not a " +
-                        std::string(what));
+        nrbf::fail(error, std::string("the stream holds ") +
+                              (root->kind == nrbf::Object::Kind::Array ? "an array" : "a string") +
+                              ", not a " + std::string(what));
         return nullptr;
     }
     std::string type = nrbf::plainTypeName(root->shape->name);
     if (type != plainType) {
-        fail(error, "the stream holds " + type + ", not a " + std::string(what));
+        nrbf::fail(error, "the stream holds " + type + ", not a " + std::string(what));
         return nullptr;
     }
     const nrbf::Value* items = root->member("_items");
     const nrbf::Value* count = root->member("_size");
     if (!items || items->kind != nrbf::Value::Kind::Reference || !count || !count->asInt32()) {
-        fail(error, "the list has no _items array or no int _size");
+        nrbf::fail(error, "the list has no _items array or no int _size");
         return nullptr;
     }
     const nrbf::Object* array = graph.find(items->id);
     if (!array || array->kind != nrbf::Object::Kind::Array) {
-        fail(error, "the list's _items is not an array");
+        nrbf::fail(error, "the list's _items is not an array");
         return nullptr;
     }
     std::int32_t n = *count->asInt32();
     if (n < 0 || static_cast<std::size_t>(n) > array->values.size()) {
-        fail(error, "the list's _size " + std::to_string(n) + " does not fit its array of " +
-                        std::to_string(array->values.size()));
+        nrbf::fail(error, "the list's _size " + std::to_string(n) + " does not fit its array of " +
+                              std::to_string(array->values.size()));
         return nullptr;
     }
     size = static_cast<std::size_t>(n);
@@ -158,7 +153,7 @@ std::vector<std::uint8_t> writeIntListStream(std::span<const std::int32_t> value
     std::size_t capacity = listCapacity(values.size());
     writeHeader(w, "System.Int32", false, values.size());
     w.byte(15);  // an array of one primitive type
-    w.int32(kArrayId);
+    w.int32(kItemArrayId);
     w.int32(static_cast<std::int32_t>(capacity));
     w.byte(8);
     std::vector<std::uint8_t> data(capacity * 4, 0);
@@ -177,11 +172,11 @@ std::vector<std::uint8_t> writeStringListStream(std::span<const std::string> val
     std::size_t capacity = listCapacity(values.size());
     writeHeader(w, "System.String", true, values.size());
     w.byte(17);  // an array of strings
-    w.int32(kArrayId);
+    w.int32(kItemArrayId);
     w.int32(static_cast<std::int32_t>(capacity));
     for (std::size_t i = 0; i < values.size(); i++) {
         w.byte(6);  // a string object, numbered in the order met
-        w.int32(static_cast<std::int32_t>(kArrayId + 1 + i));
+        w.int32(static_cast<std::int32_t>(kItemArrayId + 1 + i));
         w.string(values[i]);
     }
     writeNulls(w, capacity - values.size());
@@ -203,7 +198,7 @@ std::optional<std::vector<std::int32_t>> readIntList(std::span<const std::uint8_
     for (std::size_t i = 0; i < size; i++) {
         std::optional<std::int32_t> v = array->values[i].asInt32();
         if (!v) {
-            fail(error, "element " + std::to_string(i) + " is not an int");
+            nrbf::fail(error, "element " + std::to_string(i) + " is not an int");
             return std::nullopt;
         }
         out.push_back(*v);
@@ -224,8 +219,8 @@ std::optional<std::vector<std::string>> readStringList(std::span<const std::uint
         const nrbf::Value& v = array->values[i];
         const nrbf::Object* text = v.kind == nrbf::Value::Kind::Reference ? graph->find(v.id) : nullptr;
         if (!text || text->kind != nrbf::Object::Kind::String) {
-            fail(error, "element " + std::to_string(i) +
-                            (v.kind == nrbf::Value::Kind::Null ? " is null" : " is not a string"));
+            nrbf::fail(error, "element " + std::to_string(i) +
+                                  (v.kind == nrbf::Value::Kind::Null ? " is null" : " is not a string"));
             return std::nullopt;
         }
         out.push_back(text->text);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // A reader for the runtime's binary serialization stream ([MS-NRBF]): it turns the records into a
@@ -83,6 +84,12 @@ std::optional<Graph> readStream(std::span<const std::uint8_t> bytes, std::string
 
 /// Refuses, with `error`, Base64 text too long to hold a stream readStream takes, before it is decoded.
 bool checkStoredTextLength(std::string_view base64Text, std::string& error);
+
+/// Sets `error` and gives false: how the readers built on the graph refuse what they were given.
+inline bool fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
+}
 
 /// Runs `read`, which gives an optional, with a failed allocation turned into `error` and nothing: the
 /// readers built on the graph take memory of their own.

@@ -25,6 +25,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "tests/support/process.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
@@ -33,11 +34,6 @@ namespace eng {
 namespace {
 
 using test::Rgba;
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 constexpr Rgba kBackground{10, 20, 30, 255};
 constexpr Rgba kRed{255, 0, 0, 255};
@@ -483,12 +479,12 @@ TEST_F(RenderTest, PicturePacksAreReadWhenTheyMatchThePng) {
     ASSERT_EQ(fromPng.at(116, 100), kGreen);
     ASSERT_EQ(test::runProcess(ST_PIXEL_PACK, {(dir / "Atlas").string()}).exitCode, 0);
     ASSERT_TRUE(std::filesystem::exists(pack));
-    const std::string pngBytes = readFile(png), packBytes = readFile(pack);
+    const std::string pngBytes = test::readFile(png), packBytes = test::readFile(pack);
     const auto pngTime = std::filesystem::last_write_time(png);
 
     // Another picture of the same frames, all blue, for a PNG changed after the pack was made.
     test::writePng(dir / "Blue.png", 64, 32, [](int, int) { return Rgba{0, 0, 255, 255}; });
-    const std::string bluePng = readFile(dir / "Blue.png");
+    const std::string bluePng = test::readFile(dir / "Blue.png");
 
     enum class Png { Garbled, Same, Changed };
     struct Case {

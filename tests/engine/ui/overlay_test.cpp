@@ -15,6 +15,7 @@
 #include "engine/ui/debug_overlay.h"
 #include "engine/ui/font_library.h"
 #include "tests/support/engine_runner.h"
+#include "tests/support/fonts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
@@ -22,13 +23,7 @@
 namespace eng {
 namespace {
 
-constexpr test::Rgba kBackground{40, 90, 160, 255};
-
-bool fontAvailable() {
-    for (const auto& f : FontLibrary::defaultCandidates())
-        if (std::filesystem::is_regular_file(f)) return true;
-    return false;
-}
+constexpr test::Rgba kCameraFill{40, 90, 160, 255};
 
 // Pixels of two pictures of one size that differ, inside and outside `rect`.
 struct Difference {
@@ -65,12 +60,12 @@ public:
     void onUpdate() override { spin(0.003); }
 };
 
-// A camera that fills the screen with kBackground, the headless renderer and the overlay.
+// A camera that fills the screen with kCameraFill, the headless renderer and the overlay.
 struct OverlayScene {
     explicit OverlayScene(Screen screen) {
         setScreenSize(engine, screen);
         Camera* camera = engine.createObject("Camera")->addComponent<Camera>();
-        camera->background = Color::fromBytes(kBackground[0], kBackground[1], kBackground[2]);
+        camera->background = Color::fromBytes(kCameraFill[0], kCameraFill[1], kCameraFill[2]);
         std::string error;
         renderer = RenderModule::headless(engine, error);
         EXPECT_TRUE(renderer) << error;
@@ -113,7 +108,7 @@ TEST(DebugOverlayTest, HiddenUntilShownThenDrawsOnlyInItsCornerScaledAsTheInterf
         const FramePixels hidden = scene.picture();
         for (int y = 0; y < hidden.height; y += 7)
             for (int x = 0; x < hidden.width; x += 7)
-                ASSERT_EQ(hidden.at(x, y), kBackground) << x << "," << y;
+                ASSERT_EQ(hidden.at(x, y), kCameraFill) << x << "," << y;
 
         scene.overlay->setShown(true);
         scene.engine.frame(1.0f / 60);
@@ -122,7 +117,7 @@ TEST(DebugOverlayTest, HiddenUntilShownThenDrawsOnlyInItsCornerScaledAsTheInterf
         EXPECT_EQ(d.outside, 0);
         EXPECT_GT(d.inside, d.insideTotal * 9 / 10) << "the panel darkens its whole corner";
 
-        if (fontAvailable() && c.screen.width == 640 && c.screen.height == 1136) {
+        if (test::fontAvailable() && c.screen.width == 640 && c.screen.height == 1136) {
             // The readout's first line is white text on the dark panel.
             bool text = false;
             for (int y = 13; y < 37 && !text; y++)

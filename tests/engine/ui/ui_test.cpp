@@ -24,6 +24,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_root.h"
+#include "tests/support/fonts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
@@ -48,12 +49,6 @@ public:
         taken = engine().input().pressTakenByInterface();
     }
 };
-
-bool fontAvailable() {
-    for (const auto& f : FontLibrary::defaultCandidates())
-        if (std::filesystem::is_regular_file(f)) return true;
-    return false;
-}
 
 // A world camera and an interface root on the 640 x 1136 reference screen.
 class UiTest : public ::testing::Test {
@@ -450,7 +445,7 @@ TEST(PanelTest, FillsItsRectangleWithItsColourUnderEachRenderer) {
 }
 
 TEST_F(UiTest, LabelsDrawJapaneseAndEnglishAtThePixelScale) {
-    if (!fontAvailable()) GTEST_SKIP() << "no CJK font installed (fonts-noto-cjk) and ST_FONT unset";
+    if (!test::fontAvailable()) GTEST_SKIP() << "no CJK font installed (fonts-noto-cjk) and ST_FONT unset";
     world->background = Color::fromBytes(255, 255, 255);
     SceneObject* o = widget("Text", {0, 0});
     Label* label = o->addComponent<Label>();
@@ -488,7 +483,7 @@ TEST_F(UiTest, LabelsDrawJapaneseAndEnglishAtThePixelScale) {
 }
 
 TEST_F(UiTest, LabelsWrapAndAlignTheirLines) {
-    if (!fontAvailable()) GTEST_SKIP() << "no CJK font installed (fonts-noto-cjk) and ST_FONT unset";
+    if (!test::fontAvailable()) GTEST_SKIP() << "no CJK font installed (fonts-noto-cjk) and ST_FONT unset";
     world->background = Color::fromBytes(255, 255, 255);
     Label* label = widget("Text", {0, 0})->addComponent<Label>();
     label->fontSize = 40;
