@@ -188,8 +188,8 @@ void DrawContext::drawParts(const GpuTexture& texture, const SDL_Rect& frame,
         return;
     const float x = static_cast<float>(static_cast<long>(left)),
                 y = static_cast<float>(static_cast<long>(top));
-    SDL_SetTextureColorMod(texture.get(), toByte(color.r), toByte(color.g), toByte(color.b));
-    SDL_SetTextureAlphaMod(texture.get(), toByte(color.a));
+    SDL_SetTextureColorMod(texture.get(), channelByte(color.r), channelByte(color.g), channelByte(color.b));
+    SDL_SetTextureAlphaMod(texture.get(), channelByte(color.a));
     const float width = static_cast<float>(screen_.width), height = static_cast<float>(screen_.height);
     for (const AtlasPart& p : parts) {
         const float px = x + static_cast<float>(p.x), py = y + static_cast<float>(p.y);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/assets/atlas.h"
+#include "tests/tools/art_tables.h"
 
 namespace {
 
@@ -22,16 +23,8 @@ using nlohmann::json;
 const fs::path kSource = ST_SOURCE_CONTENT_DIR;
 const fs::path kBaked = ST_BUILD_CONTENT_DIR;
 
-json readJson(const fs::path& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in.good()) << file;
-    return in ? json::parse(in) : json::object();
-}
-
-const json& pictureTable() {
-    static const json table = readJson(kSource / "Art/pictures.json");
-    return table;
-}
+using art_tables::pictureTable;
+using art_tables::readJson;
 
 const json& shapeTable() {
     static const json table = readJson(kSource / "Blocks/shapes.json");

@@ -9,21 +9,14 @@
 #include <string>
 #include <utility>
 
+#include "tests/tools/art_tables.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json readJson(const fs::path& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in.good()) << file;
-    return in ? json::parse(in) : json::object();
-}
-
-const json& pictureTable() {
-    static const json table = readJson(fs::path(ST_SOURCE_CONTENT_DIR) / "Art/pictures.json");
-    return table;
-}
+using art_tables::pictureTable;
 
 bool hasLetters(const std::string& text) {
     for (unsigned char c : text)

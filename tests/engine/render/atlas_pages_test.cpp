@@ -26,8 +26,8 @@ namespace {
 
 using test::Rgba;
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kPageZeroRed{255, 0, 0, 255};
+constexpr Rgba kPageOneBlue{0, 0, 255, 255};
 
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -38,8 +38,8 @@ std::string readBytes(const std::filesystem::path& file) {
 // Scene One draws "red" over the whole 100 x 100 screen; Two draws "blue".
 struct PagedScenes {
     PagedScenes() {
-        test::writePng(dir / "Atlas/Paged.png", 8, 8, [](int, int) { return kRed; });
-        test::writePng(dir / "Atlas/Paged_p1.png", 8, 8, [](int, int) { return kBlue; });
+        test::writePng(dir / "Atlas/Paged.png", 8, 8, [](int, int) { return kPageZeroRed; });
+        test::writePng(dir / "Atlas/Paged_p1.png", 8, 8, [](int, int) { return kPageOneBlue; });
         dir.write("Atlas/Paged.json", R"({"kind": "atlas", "pages": [
             {"image": "Paged.png", "scenes": ["One"]}, {"image": "Paged_p1.png", "scenes": ["Two"]}],
             "frames": [{"name": "red", "rect": [0, 0, 8, 8], "page": 0},
@@ -84,7 +84,7 @@ TEST_F(AtlasPagesTest, AScenesPagesAreReadWithItsFirstPictureAMissIsCountedAndTh
     engine.frame(1.0f / 60);
     EXPECT_FALSE(held(0)) << "a headless run that draws nothing reads nothing";
 
-    EXPECT_EQ(draw(), kRed);
+    EXPECT_EQ(draw(), kPageZeroRed);
     EXPECT_TRUE(held(0));
     EXPECT_FALSE(held(1)) << "scene One does not show page 1";
     EXPECT_EQ(renderer->pageMisses(), 0);
@@ -93,22 +93,22 @@ TEST_F(AtlasPagesTest, AScenesPagesAreReadWithItsFirstPictureAMissIsCountedAndTh
     // A picture the build did not list for the scene: read on the spot, counted, logged once.
     LogCapture log;
     engine.findFirst<Sprite>()->spriteName = "blue";
-    EXPECT_EQ(draw(), kBlue);
-    EXPECT_EQ(draw(), kBlue);
+    EXPECT_EQ(draw(), kPageOneBlue);
+    EXPECT_EQ(draw(), kPageOneBlue);
     EXPECT_EQ(renderer->pageMisses(), 1);
     EXPECT_TRUE(held(1));
     EXPECT_EQ(log.count(LogLevel::Debug, "page 1 of 'Atlas/Paged' (Paged_p1.png) was not read"), 1);
 
     // After the switch to Two, page 0 is used by no scene on screen.
     ASSERT_EQ(engine.loadSceneNow("Two"), "");
-    EXPECT_EQ(draw(), kBlue);
+    EXPECT_EQ(draw(), kPageOneBlue);
     EXPECT_FALSE(held(0));
     EXPECT_TRUE(held(1));
     EXPECT_EQ(renderer->pageMisses(), 1);
 
     // And back: page 0 is read again with One's first picture, page 1 let go.
     ASSERT_EQ(engine.loadSceneNow("One"), "");
-    EXPECT_EQ(draw(), kRed);
+    EXPECT_EQ(draw(), kPageZeroRed);
     EXPECT_TRUE(held(0));
     EXPECT_FALSE(held(1));
     EXPECT_EQ(renderer->pageMisses(), 1);
@@ -117,7 +117,7 @@ TEST_F(AtlasPagesTest, AScenesPagesAreReadWithItsFirstPictureAMissIsCountedAndTh
 TEST_F(AtlasPagesTest, PagesReadFromTheirPacksShowTheSamePixels) {
     ASSERT_EQ(test::runProcess(ST_PIXEL_PACK, {(dir / "Atlas").string()}).exitCode, 0);
     ASSERT_TRUE(std::filesystem::exists(dir / "Atlas/Paged_p1.stpx"));
-    for (const auto& [scene, colour] : {std::pair{"One", kRed}, std::pair{"Two", kBlue}}) {
+    for (const auto& [scene, colour] : {std::pair{"One", kPageZeroRed}, std::pair{"Two", kPageOneBlue}}) {
         SCOPED_TRACE(scene);
         ASSERT_EQ(engine.loadSceneNow(scene), "");
         EXPECT_EQ(draw(), colour);
@@ -169,8 +169,8 @@ TEST(AtlasPages, AMissingOrCorruptPageNamesItsFile) {
         }
         ASSERT_TRUE(atlas) << error;
         ASSERT_EQ(fresh.engine.loadSceneNow("Two"), "");
-        EXPECT_EQ(fresh.draw() == kBlue, c.blue);
-        EXPECT_EQ(fresh.draw() == kBlue, c.blue);
+        EXPECT_EQ(fresh.draw() == kPageOneBlue, c.blue);
+        EXPECT_EQ(fresh.draw() == kPageOneBlue, c.blue);
         std::string said;
         for (const auto& r : log.records()) said += r.message + "\n";
         EXPECT_EQ(log.count(c.level, c.message), 1) << "named once in:\n" << said;
