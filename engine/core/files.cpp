@@ -142,7 +142,7 @@ std::uint64_t filesReplaced() { return replacedCount.load(); }
 
 void noteContentRead(const std::filesystem::path& file) {
     std::lock_guard<std::mutex> lock(readsMutex);
-    contentReads().insert(file.lexically_normal());
+    contentReads().insert(file);
 }
 
 std::vector<std::filesystem::path> contentFilesRead() {

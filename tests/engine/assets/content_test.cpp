@@ -225,7 +225,7 @@ TEST_F(ContentTest, LoadedFilesAndAtlasPicturesAreNotedAsRead) {
     ASSERT_TRUE(eng::Resources::of(engine).load<Atlas>("Atlas/Noted"));
     const auto read = contentFilesRead();
     auto noted = [&](const std::filesystem::path& f) {
-        return std::find(read.begin(), read.end(), f.lexically_normal()) != read.end();
+        return std::find(read.begin(), read.end(), f) != read.end();
     };
     EXPECT_TRUE(noted(atlasFile));
     EXPECT_TRUE(noted(picture));
