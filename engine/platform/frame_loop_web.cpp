@@ -32,6 +32,8 @@ EM_JS(void, stJsWatchVisibility, (), {
         "visibilitychange", function() { _st_web_pump(); });
 });
 EM_JS(int, stJsFrameTimer, (), { return Module.stFrameTimer | 0; });
+// True once the page's second data package is in the file system; asking shows its progress.
+EM_JS(int, stJsContentArrived, (), { return Module.stContentArrived ? Module.stContentArrived() | 0 : 1; });
 
 struct Page {
     Engine* engine = nullptr;
@@ -106,6 +108,8 @@ void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
     page().replacedSeen = filesReplaced();
     engine.appPaused().subscribe([](bool paused) { page().paused = paused; });
 }
+
+bool contentArrived() { return stJsContentArrived() != 0; }
 
 void afterWebFrame() {
     std::uint64_t replaced = filesReplaced();

@@ -9,6 +9,7 @@
 
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -131,6 +132,8 @@ void AtlasPages::prepare(Engine& engine, SDL_Renderer* renderer, const std::shar
         });
     runJobs(jobs);
     for (PageRead& r : reads) {
+        // A browser fetches a scene's files by what the game read (its first download).
+        noteContentRead(*r.file);
         std::shared_ptr<GpuTexture> made;
         if (r.texture) {
             if (r.into) SDL_UnlockTexture(r.texture);
