@@ -24,6 +24,8 @@ target_link_options(stacktumble PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/shell.js"
   # The packs suit the desktop's file times; the page reads the PNGs they were made from.
   "SHELL:--exclude-file *.stpx"
+  # The app's icons go beside the page (scripts/web-app), not into the game's data.
+  "SHELL:--exclude-file */Web/*"
   "SHELL:--preload-file ${ST_WEB_BAKED_CONTENT}@/content/build"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content/source"
   "SHELL:--preload-file ${ST_WEB_FONTS}/Regular.otf@/fonts/Regular.otf"
