@@ -4,6 +4,8 @@
 import { Failure, sleep, raw } from '../lib.mjs';
 import { titleToPlay } from '../run.mjs';
 
+const MIN_FPS = 55;
+
 // The start picture is the title at 9:16, fitted whole and centred: its START lies 74 % down it,
 // between its title (ending at 30 %) and its row of round buttons (from 82 %).
 function picture(width, height) {
@@ -90,12 +92,24 @@ export default [
             const at = posterStart(ctx.size.width, ctx.size.height);
             await phone.tap(at.x, at.y);
             await staysOnTitle(phone);
-            const drawn = await drawnScale(phone);
-            if (drawn > 2.01) throw new Failure(`the canvas draws ${drawn.toFixed(2)} device pixels per CSS pixel at scale ${scale} (at most 2)`);
             const wrong = misfiled(phone);
             if (wrong.length) throw new Failure(`console lines at the wrong level:\n    ${wrong.slice(0, 5).join('\n    ')}`);
             if (!phone.log.lines.some((l) => l.startsWith('[info] INFO '))) throw new Failure('no info line of the game reached the console as info');
-            return `@${scale}x: a first visit on the title; ${drawn.toFixed(2)} device px per CSS px; console levels right`;
+            // The frame rate a play keeps at scale 3, the most pixels (headless WebGL draws in
+            // software, bound by the pixels it fills).
+            let player = phone;
+            if (scale !== 3) {
+                player = ctx.phone = await ctx.open({ scale: 3 }, phone.context);
+                await ctx.startToTitle(player, await ctx.load(player));
+            }
+            const drawn = await drawnScale(player);
+            if (drawn > 2.01) throw new Failure(`the canvas draws ${drawn.toFixed(2)} device pixels per CSS pixel at scale 3 (at most 2)`);
+            await titleToPlay(player, (x, y) => player.tap(x, y));
+            const f0 = (await player.status()).frame, t0 = Date.now();
+            await sleep(3000);
+            const fps = (((await player.status()).frame - f0) * 1000) / (Date.now() - t0);
+            if (fps < MIN_FPS) throw new Failure(`a play at scale 3 runs at ${fps.toFixed(1)} fps (at least ${MIN_FPS})`);
+            return `@${scale}x: a first visit on the title; console levels right; @3x: ${drawn.toFixed(2)} device px per CSS px, ${fps.toFixed(1)} fps in a play`;
         },
     },
     {
@@ -112,6 +126,12 @@ export default [
                     seen.stateAfterTap = window.stacktumble.state;
                     seen.labelAfterTap = document.getElementById('start-label').textContent;
                 });
+                const begin = Module.stStart;
+                Module.stStart = () => {
+                    seen.started = performance.now();
+                    begin();
+                    seen.mainDone = performance.now();
+                };
                 const first = Module.onFirstFrame;
                 Module.onFirstFrame = () => {
                     seen.first = performance.now();
@@ -128,7 +148,8 @@ export default [
             if (!/Loading/.test(seen.labelAfterTap)) throw new Failure(`the tap left the label at "${seen.labelAfterTap}", not loading`);
             if (!seen.coverAtFirst || seen.coverAfterFirst) throw new Failure(`the cover was ${seen.coverAtFirst ? '' : 'not '}up until the first frame and ${seen.coverAfterFirst ? 'stayed' : 'went'} after it`);
             if (!(seen.frameAtFirst >= 1)) throw new Failure(`the cover went at frame ${seen.frameAtFirst}`);
-            return `CPU x4: the first frame ${Math.round(seen.first - seen.tap)} ms after the tap, the cover showing loading until then`;
+            const ms = (a, b) => Math.round(seen[b] - seen[a]);
+            return `CPU x4: the first frame ${ms('tap', 'first')} ms after the tap (the start ${ms('tap', 'started')} ms after it, main ${ms('started', 'mainDone')} ms), the cover showing loading until then`;
         },
     },
     {
