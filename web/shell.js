@@ -127,6 +127,50 @@
     });
   });
 
+  // What the title does not read comes in a second package, fetched once the game has started; a
+  // scene opened before it is in waits (stContentArrived), with its progress over the game.
+  var rest = { asked: false, arrived: false, loaded: 0, total: 0, failed: "", shown: null };
+  function restProgress() {
+    if (!rest.shown) {
+      rest.shown = document.createElement("div");
+      rest.shown.id = "content-wait";
+      rest.shown.style.cssText = "position:fixed;left:50%;bottom:12%;translate:-50% 0;padding:10px 22px;" +
+        "border-radius:22px;background:rgba(0,0,0,0.6);color:#fff;font:700 16px system-ui,sans-serif;" +
+        "pointer-events:none;z-index:5";
+      document.body.appendChild(rest.shown);
+    }
+    var share = rest.total > 0 ? Math.round((100 * rest.loaded) / rest.total) + " %" : "";
+    rest.shown.textContent = rest.failed ? rest.failed : "Loading… " + share;
+  }
+  function fetchRest() {
+    if (rest.asked) return;
+    rest.asked = true;
+    var removed = Module.removeRunDependency;
+    Module.removeRunDependency = function (id) {
+      removed(id);
+      if (id === "datafile_stacktumble-rest.data") {
+        rest.arrived = true;
+        if (rest.shown) rest.shown.remove();
+        rest.shown = null;
+      }
+    };
+    var script = document.createElement("script");
+    // The build names its files by their content (scripts/web-publish sets Module.locateFile).
+    script.src = Module.locateFile ? Module.locateFile("stacktumble-rest.js", "") : "stacktumble-rest.js";
+    script.onerror = function () {
+      rest.failed = "StackTumble could not load the rest of its files; reload the page";
+      if (rest.shown) restProgress();
+    };
+    document.body.appendChild(script);
+  }
+  Module.stContentArrived = function () {
+    if (rest.arrived) return 1;
+    fetchRest();
+    restProgress();
+    return 0;
+  };
+  api.contentArrived = function () { return rest.arrived; };
+
   Module.canvas = document.getElementById("canvas");
   Module.print = function (text) { keepLine(text); console.info(text); };
   // What the game writes to stderr before its log reaches the console by level.
@@ -142,7 +186,15 @@
     else if (level === 1) console.warn(text);
     else console.error(text);
   };
-  Module.setStatus = function (text) { if (Module.onStatus) Module.onStatus(text); };
+  Module.setStatus = function (text) {
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+    if (rest.asked && !rest.arrived) {
+      if (m) (rest.loaded = +m[1]), (rest.total = +m[2]);
+      if (rest.shown) restProgress();
+      return;
+    }
+    if (Module.onStatus) Module.onStatus(text);
+  };
   // A 16 ms timer instead of animation frames (?timer=1): headless browsers run them in virtual time.
   Module.stFrameTimer = query.get("timer") ? 16 : 0;
 
@@ -151,7 +203,11 @@
     api.error = error || "";
     if (Module.onState) Module.onState(state, api.error);
   };
-  Module.stFirstFrame = function () { if (Module.onFirstFrame) Module.onFirstFrame(); };
+  Module.stFirstFrame = function () {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+    // The rest is fetched after the first frame, so that it never slows the start.
+    requestAnimationFrame(function () { setTimeout(fetchRest, 0); });
+  };
 
   function walkFolder(visit) {
     (function walk(dir, prefix) {

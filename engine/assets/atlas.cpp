@@ -66,6 +66,8 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
             "' is not a path inside the atlas's folder (relative, '/'-separated, without '.' or '..')");
     auto atlas = std::make_shared<Atlas>();
     atlas->image_ = file.parent_path() / doc["image"].get<std::string>();
+    // Its picture is part of it wherever the files are fetched (a browser's first download).
+    noteContentRead(atlas->image_);
     if (!readPngSize(atlas->image_, atlas->imageWidth_, atlas->imageHeight_))
         return fail("image '" + atlas->image_.string() + "' is missing or not a PNG");
     for (const auto& f : doc["frames"]) {

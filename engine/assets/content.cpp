@@ -243,6 +243,7 @@ namespace {
 
 std::string readJsonFile(const std::filesystem::path& file, json& out) {
     std::string text, error;
+    noteContentRead(file);
     switch (readWholeFile(file, text, error, kMaxContentBytes)) {
         case FileRead::Ok: break;
         case FileRead::Missing: return file.string() + ": cannot be read: it is missing";

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <set>
 
+#include "engine/core/files.h"
+
 namespace eng {
 
 Resources::Resources(Engine& engine) : engine_(engine) {}
@@ -77,6 +79,7 @@ std::shared_ptr<Asset> Resources::loadAs(std::type_index type, bool isSettings, 
         return nullptr;
     }
     const auto began = std::chrono::steady_clock::now();
+    noteContentRead(file);
     auto asset = entry->second.loader(file, error);
     Reads& read = reads_[path];
     read.count++;

@@ -134,6 +134,9 @@ public:
     /// Queues a load for the end of the frame. A name that is not in the build is logged and
     /// refused (false); the current scenes stay.
     bool loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+    /// Asked at the end of a frame that has loads queued: while it answers false (a browser still
+    /// fetching the content they need) the loads wait, and the current scenes go on.
+    void setLoadGate(std::function<bool()> gate) { loadGate_ = std::move(gate); }
     /// Performs a load now (start-up; tests). Returns an error message or "". Called from a hook
     /// (inside a frame, a load or a broadcast) it cannot free the objects being walked: it logs a
     /// warning and queues the load for the end of the frame, like loadScene, and returns "".
@@ -235,6 +238,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* activeScene_ = nullptr;
     std::vector<std::pair<std::string, LoadMode>> pendingLoads_;
+    std::function<bool()> loadGate_;
     Event<Scene&, LoadMode> sceneLoaded_;
     Event<bool> appPaused_;
     Event<const Screen&> screenChanged_;

@@ -80,6 +80,7 @@ void Engine::frame(float realSeconds) {
 
 void Engine::endOfFrame() {
     processDestruction();
+    if (pendingLoads_.empty() || (loadGate_ && !loadGate_())) return;
     auto loads = std::move(pendingLoads_);
     pendingLoads_.clear();
     for (auto& [name, mode] : loads) performLoad(name, mode);

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -96,6 +98,12 @@ int createTemporary(const std::filesystem::path& file, std::filesystem::path& tm
 
 std::atomic<std::uint64_t> replacedCount{0};
 
+std::mutex readsMutex;
+std::set<std::filesystem::path>& contentReads() {
+    static std::set<std::filesystem::path> reads;
+    return reads;
+}
+
 // What a file of `mode` is, for a message; "" for a regular file.
 std::string kindOf(mode_t mode) {
     if (S_ISREG(mode)) return "";
@@ -131,6 +139,16 @@ std::string whyNotAppendable(const std::filesystem::path& file) {
 }
 
 std::uint64_t filesReplaced() { return replacedCount.load(); }
+
+void noteContentRead(const std::filesystem::path& file) {
+    std::lock_guard<std::mutex> lock(readsMutex);
+    contentReads().insert(file.lexically_normal());
+}
+
+std::vector<std::filesystem::path> contentFilesRead() {
+    std::lock_guard<std::mutex> lock(readsMutex);
+    return {contentReads().begin(), contentReads().end()};
+}
 
 FileRead readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
                        std::uint64_t limit) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -41,6 +42,11 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& b
 /// How many files writeFileAtomically has replaced in this process: a browser copies the data folder
 /// to its own storage when this moves.
 std::uint64_t filesReplaced();
+
+/// Notes that a content file was read (an asset, the picture behind an atlas); safe from any thread.
+void noteContentRead(const std::filesystem::path& file);
+/// Every file noted so far, each once, sorted.
+std::vector<std::filesystem::path> contentFilesRead();
 
 /// Moves a damaged `file` out of the way, never over an earlier copy: to
 /// "<file>.corrupt-YYYYMMDD-HHMMSS" (local time), with "-2", "-3", ... added when that name is taken.

@@ -294,6 +294,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         if (std::string why = whyNotAppendable(options.saveJournal); !why.empty())
             return usageError("--save-journal: cannot write '" + options.saveJournal + "': " + why);
 
+    if (!options.listReads.empty())
+        if (std::string why = whyNotReplaceable(options.listReads); !why.empty())
+            return usageError("--list-reads: cannot write '" + options.listReads + "': " + why);
+
     std::unique_ptr<InputRecorder> recorder;
     if (!options.record.empty()) {
         recorder = std::make_unique<InputRecorder>(options.record, recordingHeader(args));
@@ -402,6 +406,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
             if (kept->recorder) kept->recorder->recordPause(paused);
         });
     r.frameTimer = std::make_unique<FrameTimer>(engine);
+    engine.setLoadGate(contentArrived);
     attachWebPage(engine, r.hooks, window.sdl(), [kept = &r] { kept->window.pumpEvents(*kept->engine); });
     return runFrames([run] { return run->frame(); },
                      [run] {
@@ -454,6 +459,14 @@ void Run::finish() {
     }
     engine->broadcastAppQuit();
     if (PrefStore::of(*engine).hasUnsavedChanges()) PrefStore::of(*engine).flush();
+    if (!options.listReads.empty()) {
+        std::string list, err;
+        for (const auto& file : contentFilesRead()) list += std::filesystem::absolute(file).string() + "\n";
+        if (!writeFileAtomically(options.listReads, list, err)) {
+            Log::error("--list-reads: cannot write '" + options.listReads + "': " + err);
+            exitCode = 1;
+        }
+    }
     afterWebFrame();
     engine->shutdown();
     if (!windowed)

@@ -24,6 +24,9 @@ int runFrames(std::function<bool()> frame, std::function<int()> finish);
 /// no frames, and the game saves when it pauses.
 void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
                    std::function<void()> pumpEvents);
+/// Whether every content file is there. A browser fetches what the title does not read after it
+/// starts, and a scene that needs more waits for it; the desktop has them all.
+bool contentArrived();
 /// After each frame: when a file in the data folder was replaced, the page copies the folder to the
 /// browser's storage, so a reload finds the saves (nothing on the desktop).
 void afterWebFrame();

@@ -10,5 +10,6 @@ int runFrames(std::function<bool()> frame, std::function<int()> finish) {
 
 void attachWebPage(Engine&, const GameHooks&, SDL_Window*, std::function<void()>) {}
 void afterWebFrame() {}
+bool contentArrived() { return true; }
 
 }  // namespace eng

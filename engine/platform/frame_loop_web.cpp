@@ -34,6 +34,8 @@ EM_JS(void, stJsWatchVisibility, (), {
 EM_JS(int, stJsFrameTimer, (), { return Module.stFrameTimer | 0; });
 // The page shows its loading cover until the game has drawn once.
 EM_JS(void, stJsFirstFrame, (), { Module.stFirstFrame(); });
+// True once the page's second data package is in the file system; asking shows its progress.
+EM_JS(int, stJsContentArrived, (), { return Module.stContentArrived ? Module.stContentArrived() | 0 : 1; });
 
 struct Page {
     Engine* engine = nullptr;
@@ -112,6 +114,8 @@ void attachWebPage(Engine& engine, const GameHooks& hooks, SDL_Window* window,
     page().replacedSeen = filesReplaced();
     engine.appPaused().subscribe([](bool paused) { page().paused = paused; });
 }
+
+bool contentArrived() { return stJsContentArrived() != 0; }
 
 void afterWebFrame() {
     std::uint64_t replaced = filesReplaced();

@@ -29,6 +29,7 @@ enum class Flag {
     DumpPrefs,
     LoadPrefs,
     SaveJournal,
+    ListReads,
     Help,
     Version,
 };
@@ -67,6 +68,8 @@ constexpr FlagInfo kFlags[] = {
     {Flag::DumpPrefs, "--dump-prefs", "", "", false, "print the stored preferences and exit"},
     {Flag::LoadPrefs, "--load-prefs", "", "FILE", false,
      "replace the stored preferences with FILE (the --dump-prefs form) and exit"},
+    {Flag::ListReads, "--list-reads", "", "FILE", false,
+     "when the run ends, write the content files it read to FILE, one a line"},
     {Flag::SaveJournal, "--save-journal", "", "FILE", false,
      "append each save of the preferences to FILE, for the kill test (see docs/RELIABILITY.md)"},
     {Flag::Help, "--help", "-h", "", true, "print this help and exit"},
@@ -193,6 +196,7 @@ std::string apply(const FlagInfo& info, const std::string& value, Options& optio
             return {};
         case Flag::LoadPrefs: options.loadPrefs = value; return {};
         case Flag::SaveJournal: options.saveJournal = value; return {};
+        case Flag::ListReads: options.listReads = value; return {};
     }
     return {};
 }

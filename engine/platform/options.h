@@ -43,6 +43,9 @@ struct Options {
     bool dumpPrefs = false;
     /// --save-journal FILE: record every save of the preferences in FILE (PrefStore::setJournal).
     std::string saveJournal;
+    /// --list-reads FILE: the content files the run read, written when it ends (a browser's first
+    /// download is what the title reads).
+    std::string listReads;
     /// --load-prefs FILE: restore the preferences from FILE (the --dump-prefs form) and exit.
     std::string loadPrefs;
     bool help = false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/pixel_pack.h"
 
@@ -29,6 +30,7 @@ std::shared_ptr<GpuTexture> GpuTexture::read(SDL_Renderer* renderer, const std::
     auto held = std::static_pointer_cast<GpuTexture>(slot);
     if (held && held->madeBy(token)) return held->get() ? held : nullptr;
     const auto began = std::chrono::steady_clock::now();
+    noteContentRead(file);
     // The build's pack of the picture when there is one: it reads several times faster.
     std::shared_ptr<GpuTexture> made = loadPixelPack(renderer, file, token, true);
     if (!made)

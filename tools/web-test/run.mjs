@@ -335,6 +335,8 @@ async function runSize(ctx, checks) {
                 if (ctx.first) console.log(`${clock()}  ${''.padEnd(12)} ${c.name.padEnd(22)} PENDING (${c.pending})`);
                 continue;
             }
+            // Each check's tabs go when it ends: a page left running takes the next one's frames.
+            await ctx.close();
             ctx.phone = null;
             await step(c);
         }

@@ -4,6 +4,8 @@
 import { spawnSync } from 'node:child_process';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
+import zlib from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -33,7 +35,7 @@ function runCase(c) {
             assert.notEqual(after, before, `${c.name}: the edit changed nothing (stand-in changed?)`);
             fs.writeFileSync(file, after);
         }
-        const r = spawnSync(process.execPath, [...process.execArgv, path.join(here, 'run.mjs'), dir, '--out', path.join(dir, 'shots'), '--sizes', '360x640@2', '--earn-timeout', '20', '--timeout', '300'], { encoding: 'utf8' });
+        const r = spawnSync(process.execPath, [...process.execArgv, path.join(here, 'run.mjs'), dir, '--out', path.join(dir, 'shots'), '--sizes', '360x640@2', '--only', '(?!)', '--earn-timeout', '20', '--timeout', '300'], { encoding: 'utf8' });
         assert.equal(r.status, 1, `${c.name}: exit ${r.status}\n${r.stdout}${r.stderr}`);
         assert.match(r.stderr, c.expect, `${c.name}: unexpected failure\n${r.stderr}`);
         console.log(`fails as it should: ${c.name}`);
@@ -53,11 +55,39 @@ async function checkServer() {
         assert.match(await type('stacktumble.js'), /^text\/javascript/);
         assert.match(await type(''), /^text\/html/);
         assert.equal((await fetch(site.url + 'nothing.js')).status, 404);
+        // A precompressed copy goes out only to a browser that takes it, and says so.
+        const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'stacktumble-web-serve-'));
+        try {
+            fs.writeFileSync(path.join(dir, 'index.html'), 'plain');
+            fs.writeFileSync(path.join(dir, 'index.html.gz'), zlib.gzipSync('plain'));
+            fs.writeFileSync(path.join(dir, 'stacktumble.0123456789ab.js'), '1');
+            const packed = await serveStatic(dir);
+            try {
+                const get = (p, enc) => new Promise((resolve, reject) =>
+                    http.get(packed.url + p, { headers: enc ? { 'accept-encoding': enc } : {} }, (r) => {
+                        const chunks = [];
+                        r.on('data', (c) => chunks.push(c));
+                        r.on('end', () => resolve({ headers: r.headers, body: Buffer.concat(chunks) }));
+                    }).on('error', reject));
+                const gz = await get('index.html', 'gzip, deflate');
+                assert.equal(gz.headers['content-encoding'], 'gzip');
+                assert.equal(zlib.gunzipSync(gz.body).toString(), 'plain');
+                assert.equal(gz.headers['cache-control'], 'no-cache');
+                const plain = await get('index.html', '');
+                assert.equal(plain.headers['content-encoding'], undefined);
+                assert.equal(plain.body.toString(), 'plain');
+                assert.match((await get('stacktumble.0123456789ab.js', 'br')).headers['cache-control'], /immutable/);
+            } finally {
+                await packed.close();
+            }
+        } finally {
+            fs.rmSync(dir, { recursive: true, force: true });
+        }
         assert.equal((await fetch(site.url + '..%2frun.mjs')).status, 403);
     } finally {
         await site.close();
     }
-    console.log('server: MIME types right, nothing served from outside its folder');
+    console.log('server: MIME types right, precompressed copies and cache headers right, nothing served from outside its folder');
 }
 
 await checkServer();

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_components.h"
@@ -206,6 +209,27 @@ TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], settings);
     ASSERT_EQ(errors.size(), 1u) << "the bad file is reported, not skipped silently";
+}
+
+// --list-reads and the browser's first download rely on it: what was loaded is noted, with the
+// picture behind an atlas; what was not, is not.
+TEST_F(ContentTest, LoadedFilesAndAtlasPicturesAreNotedAsRead) {
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                 'I',  'H', 'D', 'R', 0,    0,    0,    1,    0, 0, 0, 1};
+    const auto picture =
+        dir.write("Atlas/Noted.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
+    const auto atlasFile =
+        dir.write("Atlas/Noted.json", R"({"kind": "atlas", "image": "Noted.png", "frames": []})");
+    const auto unread =
+        dir.write("Atlas/Unread.json", R"({"kind": "atlas", "image": "Noted.png", "frames": []})");
+    ASSERT_TRUE(eng::Resources::of(engine).load<Atlas>("Atlas/Noted"));
+    const auto read = contentFilesRead();
+    auto noted = [&](const std::filesystem::path& f) {
+        return std::find(read.begin(), read.end(), f.lexically_normal()) != read.end();
+    };
+    EXPECT_TRUE(noted(atlasFile));
+    EXPECT_TRUE(noted(picture));
+    EXPECT_FALSE(noted(unread));
 }
 
 TEST_F(ContentTest, AtlasFramesAndImagesBeyondTheirBoundsAreRefused) {

@@ -88,6 +88,32 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheActiveScene) {
     ASSERT_EQ(engine.loadedScenes().size(), 1u) << "a single load replaces every loaded scene";
 }
 
+// A browser still fetching the content holds queued loads back; the current scene goes on meanwhile,
+// and the loads run, in order, at the end of the first frame the gate opens.
+TEST_F(SceneTest, QueuedLoadsWaitWhileTheGateIsClosed) {
+    ASSERT_EQ(engine.loadSceneNow("First"), "");
+    bool open = false;
+    int asked = 0;
+    engine.setLoadGate([&] {
+        asked++;
+        return open;
+    });
+    frame();
+    EXPECT_EQ(asked, 0) << "asked only when a load is queued";
+    ASSERT_TRUE(engine.loadScene("Second"));
+    ASSERT_TRUE(engine.loadScene("Extra", LoadMode::Additive));
+    for (int i = 0; i < 3; i++) frame();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(engine.activeScene()->name(), "First");
+    EXPECT_EQ(engine.findFirst<Recorder>()->label, "first");
+    EXPECT_EQ(loaded, (std::vector<int>{0}));
+    open = true;
+    frame();
+    EXPECT_EQ(loaded, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(engine.activeScene()->name(), "Second");
+    EXPECT_EQ(engine.loadedScenes().size(), 2u);
+}
+
 TEST_F(SceneTest, BadLoadsAreRefusedAndTheCurrentSceneStays) {
     ASSERT_EQ(engine.loadSceneNow("First"), "");
     LogCapture log;

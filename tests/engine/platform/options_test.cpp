@@ -50,6 +50,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         flag(args, "--script", "run.txt");
         flag(args, "--ads", "fail");
         flag(args, "--record", "out/run.txt");
+        flag(args, "--list-reads", "out/reads.txt");
         SCOPED_TRACE(joined(args));
 
         ParseResult result = parseOptions(args);
@@ -70,6 +71,7 @@ TEST(OptionsTest, EveryFlagInBothValueForms) {
         EXPECT_EQ(o.script, "run.txt");
         EXPECT_EQ(o.ads, "fail");
         EXPECT_EQ(o.record, "out/run.txt");
+        EXPECT_EQ(o.listReads, "out/reads.txt");
         EXPECT_TRUE(o.autoplay);
         EXPECT_TRUE(o.overlay);
         EXPECT_FALSE(o.help || o.version);
@@ -237,10 +239,11 @@ TEST(OptionsTest, UsageListsEveryFlagTheParserKnows) {
     std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: stacktumble", 0), 0u);
 
-    const std::vector<std::string> flags{
-        "--headless",   "--frames",       "--seed",         "--data-dir", "--content",  "--scene",   "--lang",
-        "--screen",     "--device-model", "--script",       "--record",   "--autoplay", "--overlay", "--ads",
-        "--dump-prefs", "--load-prefs",   "--save-journal", "--help",     "--version"};
+    const std::vector<std::string> flags{"--headless",     "--frames",       "--seed",       "--data-dir",
+                                         "--content",      "--scene",        "--lang",       "--screen",
+                                         "--device-model", "--script",       "--record",     "--autoplay",
+                                         "--overlay",      "--ads",          "--dump-prefs", "--load-prefs",
+                                         "--list-reads",   "--save-journal", "--help",       "--version"};
     std::istringstream lines(usage);
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) {
