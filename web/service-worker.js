@@ -13,10 +13,14 @@ self.addEventListener("install", function (event) {
       })
       .then(function (files) {
         return caches.open(cacheName).then(function (cache) {
-          // Checked with the server, never taken unseen from the HTTP cache: a new build keeps no old
-          // file, and a file the page has just loaded costs no second download where the server
-          // answers "not modified".
-          return cache.addAll(files.map(function (file) { return new Request(file, { cache: "no-cache" }); }));
+          // A file named by its content (stacktumble.<hash>.wasm) may come from the HTTP cache, where
+          // the page has just put it: no second download. Any other is checked with the server, so a
+          // new build keeps no old copy of it.
+          return cache.addAll(
+            files.map(function (file) {
+              return new Request(file, { cache: /\.[0-9a-f]{12}\.[a-z]+$/.test(file) ? "default" : "no-cache" });
+            })
+          );
         });
       })
   );
