@@ -32,6 +32,8 @@ EM_JS(void, stJsWatchVisibility, (), {
         "visibilitychange", function() { _st_web_pump(); });
 });
 EM_JS(int, stJsFrameTimer, (), { return Module.stFrameTimer | 0; });
+// The page shows its loading cover until the game has drawn once.
+EM_JS(void, stJsFirstFrame, (), { Module.stFirstFrame(); });
 // True once the page's second data package is in the file system; asking shows its progress.
 EM_JS(int, stJsContentArrived, (), { return Module.stContentArrived ? Module.stContentArrived() | 0 : 1; });
 
@@ -71,6 +73,7 @@ struct Frames {
     std::function<bool()> frame;
     std::function<int()> finish;
     bool timingSet = false;
+    bool drawn = false;
 };
 
 void runOne(void* arg) {
@@ -81,7 +84,10 @@ void runOne(void* arg) {
         // tests at 60 frames a second.
         if (int ms = stJsFrameTimer(); ms > 0) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, ms);
     }
-    if (frames->frame()) return;
+    if (frames->frame()) {
+        if (!std::exchange(frames->drawn, true)) stJsFirstFrame();
+        return;
+    }
     emscripten_cancel_main_loop();
     frames->finish();
     page().engine = nullptr;
@@ -140,7 +146,8 @@ EMSCRIPTEN_KEEPALIVE const char* st_web_status() {
                         {"scenes", scenes},
                         {"frame", engine->time().frameCount()},
                         {"saves", eng::filesReplaced()},
-                        {"paused", eng::page().paused}});
+                        {"paused", eng::page().paused},
+                        {"unsaved", eng::PrefStore::of(*engine).hasUnsavedChanges()}});
 }
 
 // Where `name` is shown, in CSS pixels of the canvas.

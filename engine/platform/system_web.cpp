@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+
+#include "engine/core/log.h"
 
 namespace eng {
 namespace {
@@ -15,6 +18,8 @@ EM_JS(char*, stJsLanguage, (), {
     stringToUTF8(tag, out, size);
     return out;
 });
+
+EM_JS(void, stJsLogLine, (int level, const char* text), { Module.stLogLine(level, UTF8ToString(text)); });
 
 }  // namespace
 
@@ -29,7 +34,17 @@ std::string deviceLanguage() {
     return language;
 }
 
-// The browser's console has the log.
-void openRunLog(const std::string& dataDir) { (void)dataDir; }
+// The browser's console has the log, each line at its level (stderr would make all of it errors).
+void openRunLog(const std::string& dataDir) {
+    (void)dataDir;
+    static bool open = false;
+    if (std::exchange(open, true)) return;
+    Log::setStderr(false);
+    Log::addSink([](const LogRecord& record) {
+        const int level = record.level == LogLevel::Info ? 0 : record.level == LogLevel::Warning ? 1 : 2;
+        const std::string line = std::string(logLevelName(record.level)) + " " + record.message;
+        stJsLogLine(level, line.c_str());
+    });
+}
 
 }  // namespace eng

@@ -65,8 +65,8 @@ void UiModule::fitRoots(Engine& engine) {
     std::erase_if(roots_, [](const Ref<UiRoot>& r) { return !r; });
     for (const auto& root : roots_)
         if (root->isActiveAndEnabled()) root->fit(engine.screen());
-    // A window resized by the player: anchored elements keep to their edges, once the roots fit
-    // the new screen. The stretch adjusters are not run again; a new scene gets them.
+    // A resized window or a turned phone: anchored elements keep to their edges, once the roots
+    // fit the new screen, at the offsets they hold then.
     if (std::exchange(resized_, false)) {
         std::vector<LayoutRect*> rects;
         for (const auto& root : roots_) root->object().getComponentsInChildren(rects, true);

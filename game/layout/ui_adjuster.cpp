@@ -28,6 +28,12 @@ float UIAdjuster::widthStretch(const eng::Screen& screen, AspectRateType base) {
     return std::max(screenAspect / (size.x / size.y) - 1.0f, 0.0f);
 }
 
+void UIAdjuster::onCreated() {
+    AdjustUI();
+    // The correction depends on the screen's shape: a turned screen would keep the old one.
+    engine().screenChanged().subscribe(*this, [this](const eng::Screen&) { AdjustUI(); });
+}
+
 void UIAdjuster::OnValidate() {
     if (engine().platform().authoring) AdjustUI();
 }

@@ -15,9 +15,10 @@ struct Screen;
 
 namespace st {
 
-/// Corrects a camera or an interface element once, when it is created, for a screen whose shape
-/// differs from the authored 640 x 960 or 640 x 1136 one. In the authoring tool, `OnValidate`
-/// runs the correction again after an edit.
+/// Corrects a camera or an interface element, when it is created and again whenever the screen
+/// changes size (a turned phone, a resized window), for a screen whose shape differs from the
+/// authored 640 x 960 or 640 x 1136 one. In the authoring tool, `OnValidate` runs the correction
+/// again after an edit.
 class UIAdjuster : public eng::Component {
 public:
     enum class AspectRateType { iPhone4 = 0, iPhone5 = 1 };
@@ -28,7 +29,7 @@ public:
     static constexpr eng::Vec2 SCREEN_SIZE_640_960{640, 960};
     static constexpr eng::Vec2 SCREEN_SIZE_640_1136{640, 1136};
 
-    void onCreated() override { AdjustUI(); }
+    void onCreated() override;
     /// The design-time hook: adjusts only while the game is not running.
     virtual void OnValidate();
     virtual void AdjustUI();

@@ -426,30 +426,44 @@ bool adBanner(Canvas& c) {
     return true;
 }
 
+// With "bleed": 1 the backdrop fills the whole square and the drawing keeps to its middle 60 %: a
+// launcher may cut any shape out of it (a maskable icon).
 bool appIcon(Canvas& c) {
     cairo_t* cr = c.cr;
-    const double w = c.w(), h = c.h();
-    PathFn p = [=](cairo_t* k) { roundedRect(k, 3, 3, w - 6, h - 6, w * 0.22); };
+    const bool bleed = c.num("bleed") != 0;
+    const double side = c.w(), h = c.h();
+    PathFn p = [=](cairo_t* k) {
+        if (bleed)
+            cairo_rectangle(k, 0, 0, side, h);
+        else
+            roundedRect(k, 3, 3, side - 6, h - 6, side * 0.22);
+    };
     fillGradient(cr, p, Color::hex("#FFB36B"), Color::hex("#FF6F91"), 0, h);
     clipped(cr, p, [&] {
+        const double w = bleed ? side * 0.6 : side;
+        if (bleed) {
+            cairo_save(cr);
+            cairo_translate(cr, side * 0.2, h * 0.2);
+        }
         std::string err;
         const double s = w * 0.7 / 256;
         cairo_save(cr);
-        cairo_translate(cr, w * 0.15, h * 0.62);
+        cairo_translate(cr, w * 0.15, w * 0.62);
         cairo_scale(cr, s, s);
         paintBlock(cr, c.lib, 1, "i4", 2, "icon1", err);
         cairo_translate(cr, 0, 70);
         paintBlock(cr, c.lib, 1, "i4", 4, "icon2", err);
         cairo_restore(cr);
         cairo_save(cr);
-        cairo_translate(cr, w * 0.27, h * 0.62 - w * 0.44);
+        cairo_translate(cr, w * 0.27, w * 0.62 - w * 0.44);
         paintCharacter(cr, c.lib, 1, w * 0.46, err);
         cairo_restore(cr);
         for (int i = 0; i < 3; ++i)
-            fillPath(cr, [=](cairo_t* k) { star(k, w * (0.2 + 0.3 * i), h * 0.18, 7, 2, 4); },
+            fillPath(cr, [=](cairo_t* k) { star(k, w * (0.2 + 0.3 * i), w * 0.18, 7, 2, 4); },
                      {1, 1, 1, 0.9});
+        if (bleed) cairo_restore(cr);
     });
-    innerStroke(cr, p, kUiInk, 5);
+    if (!bleed) innerStroke(cr, p, kUiInk, 5);
     return true;
 }
 

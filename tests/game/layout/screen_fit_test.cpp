@@ -180,6 +180,21 @@ std::vector<ScreenElement> buttonsOf(const std::vector<ScreenElement>& elements)
     return out;
 }
 
+/// The elements that reach past the edges of a w x h screen, as text.
+std::vector<std::string> outsideOf(const std::vector<ScreenElement>& elements, float w, float h) {
+    std::vector<std::string> outside;
+    for (const ScreenElement& e : elements) {
+        const ScreenRect& r = e.rect;
+        const bool inside = r.x0 >= -kEdgeTolerance && r.y0 >= -kEdgeTolerance &&
+                            r.x1 <= w + kEdgeTolerance && r.y1 <= h + kEdgeTolerance;
+        // A backdrop (a full-width strip, a full-screen background) may run past the edges.
+        const bool backdrop = r.x0 <= kEdgeTolerance && r.x1 >= w - kEdgeTolerance;
+        const bool unseen = r.x1 <= 0 || r.y1 <= 0 || r.x0 >= w || r.y0 >= h;
+        if (!inside && !backdrop) outside.push_back(e.text() + (unseen ? "  (wholly off the screen)" : ""));
+    }
+    return outside;
+}
+
 TEST_P(ScreenFit, EveryElementIsOnTheScreenAndEveryButtonIsApartAndBigEnough) {
     const SceneState& state = kStates[std::get<0>(GetParam())];
     const Device& device = kDevices[std::get<1>(GetParam())];
@@ -197,16 +212,7 @@ TEST_P(ScreenFit, EveryElementIsOnTheScreenAndEveryButtonIsApartAndBigEnough) {
     ASSERT_FALSE(elements.empty()) << "no interface element is shown";
     const float w = static_cast<float>(device.width), h = static_cast<float>(device.height);
 
-    std::vector<std::string> outside;
-    for (const ScreenElement& e : elements) {
-        const ScreenRect& r = e.rect;
-        const bool inside = r.x0 >= -kEdgeTolerance && r.y0 >= -kEdgeTolerance &&
-                            r.x1 <= w + kEdgeTolerance && r.y1 <= h + kEdgeTolerance;
-        // A backdrop (a full-width strip, a full-screen background) may run past the edges.
-        const bool backdrop = r.x0 <= kEdgeTolerance && r.x1 >= w - kEdgeTolerance;
-        const bool unseen = r.x1 <= 0 || r.y1 <= 0 || r.x0 >= w || r.y0 >= h;
-        if (!inside && !backdrop) outside.push_back(e.text() + (unseen ? "  (wholly off the screen)" : ""));
-    }
+    const std::vector<std::string> outside = outsideOf(elements, w, h);
     EXPECT_TRUE(outside.empty()) << outside.size() << " element(s) reach past the edge of the "
                                  << device.width << "x" << device.height << " screen:" << listed(outside);
 
@@ -411,6 +417,29 @@ TEST(ScreenElements, ListsWhatAnInterfaceTreeShowsWhereTheScreenShowsIt) {
         EXPECT_NEAR(e->rect.y1, want.rect.y1, 0.01f);
         EXPECT_EQ(e->button, want.button);
     }
+}
+
+// A phone turned during a play: the play's interface is placed again for the new shape, inside the
+// screen as on a play begun upright, and its pause button still takes a tap.
+class TurnedScreen : public TowerPlayRun {};
+
+TEST_F(TurnedScreen, APlayBegunInLandscapeKeepsItsInterfaceOnTheScreenInPortrait) {
+    eng::setScreenSize(engine(), {1688, 780});
+    startPlay(0, 0);
+    frames(kSettleFrames);
+    ASSERT_TRUE(manager()->IsPlayingGame());
+    eng::setScreenSize(engine(), {780, 1688});
+    frames(kSettleFrames);
+
+    const std::vector<ScreenElement> elements = visibleUiElements(engine());
+    ASSERT_FALSE(elements.empty());
+    const std::vector<std::string> outside = outsideOf(elements, 780, 1688);
+    EXPECT_TRUE(outside.empty()) << outside.size() << " element(s) reach past the edge of the turned screen:"
+                                 << listed(outside);
+    const std::vector<ScreenElement> buttons = buttonsOf(elements);
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const ScreenElement& b) {
+        return b.path.size() >= 6 && b.path.compare(b.path.size() - 6, 6, "/Pause") == 0;
+    })) << "no pause button is shown";
 }
 
 /// What the engine of a real start-up of the game holds about the device as the first scene loads.

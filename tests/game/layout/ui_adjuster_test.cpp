@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/platform_info.h"
 #include "engine/core/scene_object.h"
@@ -149,6 +152,33 @@ TEST(UIAdjuster, AdjustsOnceAndAgainOnlyWhenAuthoring) {
     a.engine.platform().authoring = true;
     scale->OnValidate();
     EXPECT_NEAR(a.element->localScale().x, 1.33125f, 1e-4f);
+}
+
+// A turned phone or a resized window: each adjuster corrects again for the new shape, as if the
+// element had been made on it.
+TEST(UIAdjuster, AdjustsAgainWhenTheScreenChangesSize) {
+    const eng::Screen landscape{1688, 780}, portrait{780, 1688}, tablet{1536, 2048};
+    const std::pair<eng::Screen, eng::Screen> turns[] = {{landscape, portrait}, {portrait, tablet}};
+    for (const auto& [from, to] : turns) {
+        SCOPED_TRACE(std::to_string(from.width) + "x" + std::to_string(from.height) + " to " +
+                     std::to_string(to.width) + "x" + std::to_string(to.height));
+        Adjusted turned(from, "Desktop");
+        eng::setScreenSize(turned.engine, to);
+        turned.engine.frame(1 / 60.0f);
+        Adjusted fresh(to, "Desktop");
+        EXPECT_NEAR(turned.anchored().x, fresh.anchored().x, 1e-3f);
+        EXPECT_NEAR(turned.anchored().y, fresh.anchored().y, 1e-3f);
+        EXPECT_NEAR(turned.element->localScale().x, fresh.element->localScale().x, 1e-4f);
+        EXPECT_NEAR(turned.element->localPosition().y, fresh.element->localPosition().y, 1e-3f);
+
+        eng::test::TestEngine engine;
+        eng::setScreenSize(engine, from);
+        auto* camera = engine.createObject("Camera")->addComponent<eng::Camera>();
+        camera->object().addComponent<CameraSizeAdjuster>()->_basisCameraSize = 6;
+        eng::setScreenSize(engine, to);
+        float visibleWidth = 2 * camera->size * float(to.width) / float(to.height);
+        EXPECT_NEAR(visibleWidth, 2 * CameraSizeAdjuster::ASPECT_RATE_DICT[1] * 6, 1e-3f);
+    }
 }
 
 // The viewer with two samples: the top banner flagged, the help icon not.
