@@ -20,10 +20,11 @@ install(TARGETS stacktumble RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${ST_CONTENT_DESTINATION}
   FILES_MATCHING PATTERN "*.json"
   PATTERN "Art" EXCLUDE PATTERN "Blocks" EXCLUDE PATTERN "Solutions" EXCLUDE)
-# The baked pictures, their packs and the sounds; not the baker's record of what it wrote.
+# The baked pictures, their packs and the sounds; not the baker's record of what it wrote, nor the
+# browser page's own pictures (its icons).
 install(DIRECTORY ${ST_BAKED_CONTENT}/ DESTINATION ${ST_CONTENT_DESTINATION}
   FILES_MATCHING PATTERN "*.json" PATTERN "*.png" PATTERN "*.stpx" PATTERN "*.wav"
-  PATTERN "Art" EXCLUDE)
+  PATTERN "Art" EXCLUDE PATTERN "Web" EXCLUDE)
 # A picture pack names its PNG's time, and a package keeps times in whole seconds: the installed PNGs
 # get a whole-second time and their packs are made again for it, so the installed game reads packs.
 install(CODE "

@@ -211,8 +211,9 @@ TEST_F(ContentTest, SettingsAtlasesAndFoldersLoadByPath) {
     ASSERT_EQ(errors.size(), 1u) << "the bad file is reported, not skipped silently";
 }
 
-// --list-reads and the browser's first download rely on it: what was loaded is noted, with the
-// picture behind an atlas; what was not, is not.
+// --list-reads and the browser's first download rely on it: what was loaded is noted; what was not,
+// is not. An atlas's pictures are noted when the renderer reads them, page by page (a scene's first
+// download holds only its own pages).
 TEST_F(ContentTest, LoadedFilesAndAtlasPicturesAreNotedAsRead) {
     const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
                                  'I',  'H', 'D', 'R', 0,    0,    0,    1,    0, 0, 0, 1};
@@ -228,7 +229,7 @@ TEST_F(ContentTest, LoadedFilesAndAtlasPicturesAreNotedAsRead) {
         return std::find(read.begin(), read.end(), f) != read.end();
     };
     EXPECT_TRUE(noted(atlasFile));
-    EXPECT_TRUE(noted(picture));
+    EXPECT_FALSE(noted(picture)) << "only read when drawn";
     EXPECT_FALSE(noted(unread));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "engine/assets/content.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/screen_size.h"
 #include "engine/render/render_module.h"
@@ -89,6 +91,13 @@ TEST_F(AtlasPagesTest, AScenesPagesAreReadWithItsFirstPictureAMissIsCountedAndTh
     EXPECT_FALSE(held(1)) << "scene One does not show page 1";
     EXPECT_EQ(renderer->pageMisses(), 0);
     EXPECT_EQ(AtlasPages::residentBytes(engine), 8 * 8 * 4);
+    // A browser's first download is what was read: the page read, not the atlas's other pages.
+    const auto read = contentFilesRead();
+    auto noted = [&](const char* name) {
+        return std::find(read.begin(), read.end(), dir / name) != read.end();
+    };
+    EXPECT_TRUE(noted("Atlas/Paged.png"));
+    EXPECT_FALSE(noted("Atlas/Paged_p1.png"));
 
     // A picture the build did not list for the scene: read on the spot, counted, logged once.
     LogCapture log;
