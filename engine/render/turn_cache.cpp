@@ -3,13 +3,24 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/math.h"
 #include "engine/render/gpu_texture.h"
 
 namespace eng {
+
+namespace {
+
+// The float's bits as a key part (the browser's older library has no std::bit_cast).
+std::uint32_t floatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+}  // namespace
 
 TurnCache::~TurnCache() { clear(); }
 
@@ -146,8 +157,8 @@ bool TurnCache::draw(const GpuTexture& texture, const int src[4], const float ds
             src[3],
             static_cast<int>(dst[2]),
             static_cast<int>(dst[3]),
-            std::bit_cast<std::uint32_t>(centre[0]),
-            std::bit_cast<std::uint32_t>(centre[1]),
+            floatBits(centre[0]),
+            floatBits(centre[1]),
             flip,
             step};
     auto [it, fresh] = entries_.try_emplace(key);
