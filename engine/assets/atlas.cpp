@@ -65,7 +65,10 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
     if (!doc.contains("frames") || !doc["frames"].is_array()) return fail("key 'frames': expected a list");
     auto atlas = std::make_shared<Atlas>();
     // Beside the atlas or below it, like every resource path: never absolute, never up and out.
-    auto addPage = [&](const nlohmann::json& image, const std::string& key) -> bool {
+    // A page that gives its size is read only when a scene shows it: a browser may not have fetched
+    // the pages of other scenes yet.
+    auto addPage = [&](const nlohmann::json& image, const std::string& key,
+                       const nlohmann::json& size = nlohmann::json()) -> bool {
         if (!image.is_string()) {
             fail(key + ": expected the PNG's file name");
             return false;
@@ -77,7 +80,16 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
         }
         AtlasPage page;
         page.image = file.parent_path() / image.get<std::string>();
-        if (!readPngSize(page.image, page.width, page.height)) {
+        if (!size.is_null()) {
+            const bool pair = size.is_array() && size.size() == 2;
+            page.width = pair ? pixelsOf(size[0]).value_or(0) : 0;
+            page.height = pair ? pixelsOf(size[1]).value_or(0) : 0;
+            if (page.width <= 0 || page.height <= 0) {
+                fail(key.substr(0, key.rfind(':')) +
+                     ": key 'size': expected [width, height] in whole pixels");
+                return false;
+            }
+        } else if (!readPngSize(page.image, page.width, page.height)) {
             fail(key + ": image '" + page.image.string() + "' is missing or not a PNG");
             return false;
         }
@@ -93,14 +105,16 @@ std::shared_ptr<Atlas> Atlas::fromJson(const nlohmann::json& doc, const std::fil
             const std::string where = "page " + std::to_string(i);
             const auto& p = pages[i];
             if (!p.is_object()) return fail(where + ": expected {\"image\": ..., \"scenes\": [...]}");
-            if (!addPage(p.value("image", nlohmann::json()), where + ": key 'image'")) return nullptr;
+            if (!addPage(p.value("image", nlohmann::json()), where + ": key 'image'",
+                         p.value("size", nlohmann::json())))
+                return nullptr;
             const auto& scenes = p.value("scenes", nlohmann::json::array());
             if (!scenes.is_array() ||
                 !std::all_of(scenes.begin(), scenes.end(), [](const auto& v) { return v.is_string(); }))
                 return fail(where + ": key 'scenes': expected a list of scene names");
             for (const auto& scene : scenes) atlas->pages_.back().scenes.push_back(scene.get<std::string>());
             for (auto it = p.begin(); it != p.end(); ++it)
-                if (it.key() != "image" && it.key() != "scenes")
+                if (it.key() != "image" && it.key() != "size" && it.key() != "scenes")
                     return fail(where + ": unknown key '" + it.key() + "'");
         }
     }

@@ -199,7 +199,10 @@ bool writeAtlas(const std::string& resourcePath, const std::vector<PageInput>& p
         text += "\"pages\": [\n";
         for (std::size_t i = 0; i < written.size(); i++)
             text += "  " +
-                    nlohmann::json({{"image", written[i].image}, {"scenes", written[i].scenes}}).dump() +
+                    nlohmann::json({{"image", written[i].image},
+                                    {"size", {written[i].width, written[i].height}},
+                                    {"scenes", written[i].scenes}})
+                        .dump() +
                     (i + 1 < written.size() ? ",\n" : "\n");
         text += "], ";
     } else {

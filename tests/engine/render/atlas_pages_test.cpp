@@ -147,6 +147,18 @@ TEST(AtlasPages, AMissingOrCorruptPageNamesItsFile) {
     } cases[] = {
         {"missing", [](const test::TempDir& d) { std::filesystem::remove(d / "Atlas/Paged_p1.png"); },
          LogLevel::Error, "Paged_p1.png' is missing or not a PNG", false, false},
+        // A table that gives its pages' sizes loads before a browser has fetched every page; a page
+        // still missing when its scene is drawn is named as it is read.
+        {"missing, its size given",
+         [](const test::TempDir& d) {
+             d.write("Atlas/Paged.json", R"({"kind": "atlas", "pages": [
+                 {"image": "Paged.png", "size": [8, 8], "scenes": ["One"]},
+                 {"image": "Paged_p1.png", "size": [8, 8], "scenes": ["Two"]}],
+                 "frames": [{"name": "red", "rect": [0, 0, 8, 8], "page": 0},
+                            {"name": "blue", "rect": [0, 0, 8, 8], "page": 1}]})");
+             std::filesystem::remove(d / "Atlas/Paged_p1.png");
+         },
+         LogLevel::Error, "cannot read the image '", true, false},
         {"cut short",
          [](const test::TempDir& d) {
              std::string bytes = readBytes(d / "Atlas/Paged_p1.png");
