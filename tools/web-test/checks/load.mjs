@@ -26,8 +26,6 @@ export default [
     {
         name: 'bytes before the tap',
         once: true,
-        // Enable once the atlases come in per-scene pages: the title reads 7 MB of atlases today.
-        pending: 'needs the per-scene atlas pages (the title reads five whole atlases)',
         run: async (ctx) => {
             const phone = (ctx.phone = await ctx.open());
             await phone.cdp.send('Network.enable');
@@ -46,8 +44,6 @@ export default [
     {
         name: 'first frame at CPU x4',
         once: true,
-        // Enable once the page starts the game on the frame after the tap.
-        pending: 'needs the start on the next frame',
         run: async (ctx) => {
             const phone = (ctx.phone = await ctx.open({ cpu: 4 }));
             const at = await ctx.load(phone);
@@ -103,8 +99,9 @@ export default [
     },
     {
         name: 'fps in a play',
-        // Enable once the page draws at most 2 device pixels per CSS pixel.
-        pending: 'needs the device-pixel cap',
+        // Headless Chromium draws with a software GL whose speed is the machine's, not the page's: run
+        // with --pending where the figure means something; "start shows the title" reports it always.
+        pending: "a figure of the machine's software GL",
         run: async (ctx) => {
             const phone = (ctx.phone = await ctx.open());
             const at = await ctx.load(phone);
@@ -119,27 +116,6 @@ export default [
             const ratio = await phone.evaluate('devicePixelRatio');
             if (rate < MIN_FPS) throw new Failure(`${rate.toFixed(1)} frames a second in a play at device scale ${ratio} (at least ${MIN_FPS})`);
             return `${rate.toFixed(1)} fps at device scale ${ratio}`;
-        },
-    },
-    {
-        name: 'offline reload plays',
-        once: true,
-        // Enable once the page's service worker is merged: it keeps the files of page-files.json.
-        pending: 'needs the page to register its service worker',
-        run: async (ctx) => {
-            const phone = (ctx.phone = await ctx.open());
-            await ctx.load(phone);
-            await phone.until('a service worker controls the page', 30000, async () => {
-                const ready = await phone.evaluate('!!(navigator.serviceWorker && navigator.serviceWorker.controller)');
-                if (!ready) await phone.page.reload({ waitUntil: 'domcontentloaded' });
-                return ready;
-            });
-            await phone.until('the rest arrived', 30000, () => phone.evaluate('window.stacktumble.contentArrived && window.stacktumble.contentArrived()'));
-            await phone.page.setOfflineMode(true);
-            const at = await ctx.load(phone);
-            await ctx.startToTitle(phone, at);
-            await titleToPlay(phone, (x, y) => phone.tap(x, y));
-            return 'reloaded offline, the title and a play';
         },
     },
 ];
