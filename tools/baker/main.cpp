@@ -73,21 +73,6 @@ bool parseArgs(int argc, char** argv, Options& o) {
     return true;
 }
 
-bool readJson(const fs::path& file, nlohmann::json& doc, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open";
-        return false;
-    }
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        error = file.string() + ": " + e.what();
-        return false;
-    }
-    return true;
-}
-
 bool readTable(const nlohmann::json& doc, std::vector<PictureEntry>& entries, std::string& error) {
     if (!doc.is_object() || !doc.contains("pictures") || !doc["pictures"].is_array()) {
         error = "expected {\"pictures\": [...]}";
@@ -141,7 +126,7 @@ bool writeManifest(const fs::path& out, const std::map<std::string, std::vector<
             pages.insert((fs::path(where).parent_path() / page.image).generic_string());
     nlohmann::json before;
     std::string ignored;
-    if (fs::exists(file) && readJson(file, before, ignored))
+    if (fs::exists(file) && bake::readJsonFile(file, before, ignored))
         for (const char* key : {"standalone", "pages"})
             for (const auto& old : before.value(key, nlohmann::json::array()))
                 if (old.is_string() && !now.count(old.get<std::string>()) &&
@@ -201,11 +186,11 @@ int main(int argc, char** argv) {
     lib.text = &text;
     nlohmann::json table, shapes;
     const fs::path art = opt.content / "Art";
-    if (!text.open(opt.font.string(), error) || !readJson(art / "pictures.json", table, error) ||
-        !readJson(art / "palettes.json", lib.palettes, error) ||
-        !readJson(art / "texts.json", lib.texts, error) ||
-        !readJson(art / "characters.json", lib.characters, error) ||
-        !readJson(opt.content / "Blocks" / "shapes.json", shapes, error)) {
+    if (!text.open(opt.font.string(), error) || !bake::readJsonFile(art / "pictures.json", table, error) ||
+        !bake::readJsonFile(art / "palettes.json", lib.palettes, error) ||
+        !bake::readJsonFile(art / "texts.json", lib.texts, error) ||
+        !bake::readJsonFile(art / "characters.json", lib.characters, error) ||
+        !bake::readJsonFile(opt.content / "Blocks" / "shapes.json", shapes, error)) {
         std::fprintf(stderr, "st_baker: %s\n", error.c_str());
         return 1;
     }

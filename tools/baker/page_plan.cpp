@@ -8,8 +8,6 @@ namespace bake {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool readJsonFile(const fs::path& file, nlohmann::json& doc, std::string& error) {
     std::ifstream in(file);
     if (!in) {
@@ -24,6 +22,8 @@ bool readJsonFile(const fs::path& file, nlohmann::json& doc, std::string& error)
     }
     return true;
 }
+
+namespace {
 
 bool matches(const std::string& pattern, const std::string& name) {
     if (!pattern.empty() && pattern.back() == '*')

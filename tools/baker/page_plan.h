@@ -11,6 +11,9 @@
 
 namespace bake {
 
+/// Reads a JSON file into `doc`; false with `error` naming the file when it cannot be opened or parsed.
+bool readJsonFile(const std::filesystem::path& file, nlohmann::json& doc, std::string& error);
+
 /// The scenes that show each picture: what the scene files name (their objects' fields and the
 /// prefabs they instance or hold as templates, followed through), each name's localised forms
 /// (`_en`, `_cns`, `_cnt`), and the picture table's "scenes" hints for pictures the code chooses at

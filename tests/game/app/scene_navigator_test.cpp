@@ -52,15 +52,23 @@ TEST_F(SceneNavigatorTest, ARouteOfScenesCountsTitleLeavesAndSavesBeforeEachChan
     EXPECT_EQ(loaded.size(), std::size(route));
 }
 
+// A headless renderer that draws every frame, as a window would.
+std::shared_ptr<eng::RenderModule> drawnEveryFrame(eng::Engine& engine) {
+    std::string error;
+    auto renderer = eng::RenderModule::headless(engine, error);
+    EXPECT_TRUE(renderer) << error;
+    if (!renderer) return nullptr;
+    renderer->setDrawEveryFrame(true);
+    engine.addModule(renderer);
+    return renderer;
+}
+
 // Leaving a scene drops cached content nothing holds, but not atlases and clips: going back and forth between
 // scenes, drawn every frame, reads each atlas and each clip once. Each scene's pages are read as it comes and
 // let go after it; a page the scene before also showed stays, and no frame is drawn from a page not read.
 TEST_F(SceneNavigatorTest, ARouteThereAndBackReadsEachAtlasAndClipOnceAndEachScenesPagesWithIt) {
-    std::string error;
-    auto renderer = eng::RenderModule::headless(engine(), error);
-    ASSERT_TRUE(renderer) << error;
-    renderer->setDrawEveryFrame(true);
-    engine().addModule(renderer);
+    auto renderer = drawnEveryFrame(engine());
+    ASSERT_TRUE(renderer);
     start();
     frames(2);
     const long picturesBefore = eng::GpuTexture::readCount();
@@ -96,11 +104,8 @@ TEST_F(SceneNavigatorTest, ARouteThereAndBackReadsEachAtlasAndClipOnceAndEachSce
 // The build's page map covers what each scene draws in its first seconds, pictures chosen at run time
 // included (blocks by skin, the character, localised forms, the machine's frames).
 TEST_F(SceneNavigatorTest, EveryScenesPicturesComeFromPagesReadWithIt) {
-    std::string error;
-    auto renderer = eng::RenderModule::headless(engine(), error);
-    ASSERT_TRUE(renderer) << error;
-    renderer->setDrawEveryFrame(true);
-    engine().addModule(renderer);
+    auto renderer = drawnEveryFrame(engine());
+    ASSERT_TRUE(renderer);
     start();
     for (const char* scene :
          {"ModeSelect", "Game", "Result", "Collection", "Gacha", "Basics", "Sequences", "Title"}) {
