@@ -111,6 +111,18 @@ struct DesktopRun {
     void frames(int n) {
         for (int i = 0; i < n; i++) engine_.frame(1.0f / 60);
     }
+    // The game's baked pictures, the language and a drawing renderer, so the dialogs' words can be
+    // measured; false (with the reason) when no renderer could be made.
+    ::testing::AssertionResult drawnIn(const char* language, eng::Screen screen) {
+        engine_.platform().systemLanguage = language;
+        eng::Resources::of(engine_).setRoots({dir_ / "Content", ST_BUILD_CONTENT_DIR});
+        eng::setScreenSize(engine_, screen);
+        std::string error;
+        auto renderer = eng::RenderModule::headless(engine_, error);
+        if (!renderer) return ::testing::AssertionFailure() << error;
+        engine_.addModule(renderer);
+        return ::testing::AssertionSuccess();
+    }
     // Runs past the longest ad, so every callback due by then is delivered.
     void settle() { frames(static_cast<int>((DesktopPlugin::kVideoSeconds + 1) * 60)); }
 
@@ -835,13 +847,7 @@ TEST(DesktopPluginTest, TheLeaderboardTableFitsItsFrameAtEveryScreenSize) {
                 SCOPED_TRACE(std::string(c.name) + " in " + language + " at " + std::to_string(screen.width) +
                              " x " + std::to_string(screen.height));
                 DesktopRun run(DesktopPlugin::AdMode::Watch);
-                run.engine_.platform().systemLanguage = language;
-                eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
-                eng::setScreenSize(run.engine_, screen);
-                std::string error;
-                auto renderer = eng::RenderModule::headless(run.engine_, error);
-                ASSERT_TRUE(renderer) << error;
-                run.engine_.addModule(renderer);
+                ASSERT_TRUE(run.drawnIn(language, screen));
                 for (auto [board, score] : c.scores) run.bridge().call("reportScore", {board, score});
                 run.bridge().call("showLeaderBoard", {0});
                 run.frames(2);  // labels know their size once drawn
@@ -914,13 +920,7 @@ TEST(DesktopPluginTest, EveryDialogFitsItsFrameInEveryLanguage) {
                 SCOPED_TRACE(std::string(c.method) + " in " + language + " at " +
                              std::to_string(screen.width));
                 DesktopRun run(DesktopPlugin::AdMode::Watch);
-                run.engine_.platform().systemLanguage = language;
-                eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
-                eng::setScreenSize(run.engine_, screen);
-                std::string error;
-                auto renderer = eng::RenderModule::headless(run.engine_, error);
-                ASSERT_TRUE(renderer) << error;
-                run.engine_.addModule(renderer);
+                ASSERT_TRUE(run.drawnIn(language, screen));
                 run.finishPlays(DesktopPlugin::kReviewMinimumPlays);
                 run.bridge().call(c.method, c.args);
                 run.frames(2);
@@ -950,13 +950,7 @@ TEST(DesktopPluginTest, EveryDialogFitsItsFrameInEveryLanguage) {
     for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant"}) {
         SCOPED_TRACE(std::string("the share notice in ") + language);
         DesktopRun run(DesktopPlugin::AdMode::Watch);
-        run.engine_.platform().systemLanguage = language;
-        eng::Resources::of(run.engine_).setRoots({run.dir_ / "Content", ST_BUILD_CONTENT_DIR});
-        eng::setScreenSize(run.engine_, eng::Screen{640, 1136});
-        std::string error;
-        auto renderer = eng::RenderModule::headless(run.engine_, error);
-        ASSERT_TRUE(renderer) << error;
-        run.engine_.addModule(renderer);
+        ASSERT_TRUE(run.drawnIn(language, eng::Screen{640, 1136}));
         // The longest notice: no browser, no clipboard, and the picture kept.
         run.engine_.platform().openUrl = [](const std::string&) { return false; };
         auto picture = run.dir_.write("Screenshot.png", "not really a png");
